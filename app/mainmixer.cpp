@@ -472,7 +472,7 @@ bool TOLKmixer::PrepareAndStart(OperationPtr<ProtocolloMixer> operation, const Q
                                 QWidget* focusOnRefusal)
 {
     currentOperation_ = std::move(operation);
-    const bool prepared = currentOperation_->Prepare(FileName(argument)) != 0;
+    const bool prepared = currentOperation_->PrepareGuarded(FileName(argument)) != 0;
     if (prepared)
         currentOperation_->StartOperation(true);
     else
@@ -557,7 +557,7 @@ void TOLKmixer::StartWithName(OperationPtr<ProtocolloMixer> operation, const std
     if (currentOperation_)
         return;
     currentOperation_ = std::move(operation);
-    currentOperation_->Prepare(name);
+    currentOperation_->PrepareGuarded(name);
     currentOperation_->StartOperation(true);
 }
 

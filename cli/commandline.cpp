@@ -250,7 +250,7 @@ std::string HelpText(const std::string& command)
         "                Without it: the port stored by the program, else the first that opens.\n"
         "  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
         "                takes the fastest of 57600, 38400 and 19200 the driver accepts.\n"
-        "  --trace FILE  writes every byte each way with its time and the line rate to FILE\n"
+        "  --trace FILE  adds every byte each way with its time and the line rate to the end of FILE\n"
         "                (- for standard error).\n"
         "\n"
         "Commands:\n";

@@ -11,6 +11,11 @@ namespace olk::cli {
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitDeclined = 100;
 inline constexpr int kExitUsage = 64;
+// The job ended as it should, but some of what it had to print could not be written (a full
+// disk, a reader that went away): a script must not take the output as whole.
+inline constexpr int kExitOutputLost = 74;
+// A failure nothing foresaw stopped the command.
+inline constexpr int kExitUnexpected = 70;
 
 struct Invocation {
     std::optional<std::string> port;  // a COM name or a device path

@@ -24,6 +24,7 @@
 #include "platform/portmap.h"
 #include "platform/settingsstore.h"
 #include "userdata/backupuserdata.h"
+#include "userdata/replacingfile.h"
 #include "userdata/restoreuserdata.h"
 
 #include <algorithm>
@@ -61,6 +62,13 @@ int ShowWindowMessage(Session& session, int code)
 {
     const DialogMessage& message = *FindWindowMessage(code);
     return ShowMessage(session, message, message.text);
+}
+
+// The one line the command line adds to "Cannot create file!": why the file stays as it is.
+void ExplainRefusal(Session& session, const std::string& path, const std::string& protectedFile)
+{
+    if (const std::string why = ReplacingFile::Refusal(path, protectedFile); !why.empty())
+        std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", EscapeControls(path).c_str(), why.c_str());
 }
 
 // Reports a result code of a step that runs no operation thread, and returns its exit status.
@@ -142,15 +150,20 @@ int RunInfo(Session& session, const std::string& port)
 // A backup as Start runs it. The description question is answered Yes exactly when there is a
 // text to store; the overwrite question by --force.
 int RunBackup(Session& session, const std::string& port, const std::string& path,
-              std::optional<std::string> editedDescription)
+              std::optional<std::string> editedDescription, const std::optional<std::string>& restoredFile = {})
 {
     TerminalViews& views = session.views;
     if (session.invocation.Has("--force"))
         views.AnswerYesWithoutTerminal(QuestionText(result::kAskOverwrite));
     views.AnswerAlways(QuestionText(result::kAskEditDescription), editedDescription.has_value());
     views.SetDescriptionToStore(std::move(editedDescription));
-    return session.runner.RunPrepared(
-        MakeOperation<BackupUserData>(port, session.invocation.baud, views.Targets(), views.AsViews()), path);
+    auto backup = MakeOperation<BackupUserData>(port, session.invocation.baud, views.Targets(), views.AsViews());
+    if (restoredFile)
+        backup->ProtectFile(*restoredFile);
+    const int status = session.runner.RunPrepared(std::move(backup), path);
+    if (status == result::kCannotCreate)
+        ExplainRefusal(session, path, restoredFile.value_or(""));
+    return status == kExitDone && views.DescriptionLost() ? result::kWriteError : status;
 }
 
 int RunBackupCommand(Session& session, const std::string& port)
@@ -165,7 +178,8 @@ int RunRestore(Session& session, const std::string& port)
 {
     TerminalViews& views = session.views;
     if (const auto backupFile = session.invocation.Value("--backup-first")) {
-        if (const int status = RunBackup(session, port, *backupFile, std::nullopt); status != kExitDone)
+        if (const int status = RunBackup(session, port, *backupFile, std::nullopt, Operand(session));
+            status != kExitDone)
             return status;
     }
     return session.runner.RunPrepared(
@@ -214,6 +228,8 @@ int SaveDownloadedFixture(Session& session, const std::string& path, const std::
     if (message == 0)
         return kExitDeclined;
     ShowWindowMessage(session, message);
+    if (message == kCannotCreateFixture)
+        ExplainRefusal(session, path, "");
     return message == kFixtureSaved ? kExitDone : message;
 }
 
@@ -326,7 +342,7 @@ std::string CheckDescription(const Invocation& invocation)
 {
     for (const char* option : {"--description", "--set"})
         if (const auto typed = invocation.Value(option); typed && !EditedDescription(*typed))
-            return std::string(option) + " holds more than 127 characters";
+            return std::string(option) + " holds more than the 127 bytes a description keeps (a line break takes two)";
     return {};
 }
 
@@ -372,6 +388,7 @@ int Dispatch(Session& session)
 
 } // namespace
 
+// The trace goes to the end of its file, so that no earlier trace or other file is ever emptied.
 int RunCommand(const Invocation& invocation, std::FILE* data, std::FILE* messages)
 {
     TerminalViews views(messages, IsTerminal(stdin), IsTerminal(messages));
@@ -381,17 +398,19 @@ int RunCommand(const Invocation& invocation, std::FILE* data, std::FILE* message
     if (!invocation.trace)
         return Dispatch(session);
     const bool toMessages = *invocation.trace == "-";
-    std::FILE* stream = toMessages ? messages : std::fopen(invocation.trace->c_str(), "w");
-    if (!stream)
+    const int handle = toMessages ? fileno(messages) : file::Open(*invocation.trace, file::OpenMode::Append);
+    if (handle == file::kNoHandle)
         return ReportResultCode(session, result::kCannotOpenFile, *invocation.trace);
     int status;
+    bool traced;
     {
-        const LineTraceFile trace(stream);
+        const LineTraceFile trace(handle);
         status = Dispatch(session);
+        traced = !trace.Failed();
     }
-    if (!toMessages)
-        std::fclose(stream);
-    return status;
+    if (!toMessages && !file::Close(handle))
+        traced = false;
+    return traced || status != kExitDone ? status : kExitOutputLost;
 }
 
 } // namespace olk::cli

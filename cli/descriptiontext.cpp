@@ -8,8 +8,6 @@ namespace olk::cli {
 std::optional<std::string> EditedDescription(const std::string& typed)
 {
     const std::string text = WithTerminalBreaks(FromTerminal(typed));
-    if (text.size() > datafile::kDescriptionLimit)
-        return std::nullopt;
     if (text.empty())
         return std::string();
     std::string edited;
@@ -19,7 +17,10 @@ std::optional<std::string> EditedDescription(const std::string& typed)
         else
             edited += c;
     }
-    return edited + "\r\n";
+    edited += "\r\n";
+    if (!datafile::DescriptionFits(edited))
+        return std::nullopt;
+    return edited;
 }
 
 } // namespace olk::cli

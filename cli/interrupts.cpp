@@ -1,15 +1,18 @@
 #include "cli/interrupts.h"
 
 #include "link/resultcodes.h"
+#include "platform/unfinishedfiles.h"
 
 #include <cstdlib>
 
 namespace olk::cli {
 
-void AnswerInterrupt(TerminalViews& views, int presses)
+void AnswerInterrupt(TerminalViews& views)
 {
-    if (presses > 1 || !views.CancelRunning())
-        std::_Exit(result::kInterrupted);
+    if (views.CancelRunning())
+        return;
+    file::RemoveUnfinished();
+    std::_Exit(result::kInterrupted);
 }
 
 } // namespace olk::cli

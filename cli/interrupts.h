@@ -1,14 +1,16 @@
 #pragma once
-// Ctrl-C at the terminal acts as the progress window's Cancel: the first press cancels the
-// operation running in the views; a second one, or one while no operation runs, leaves at once.
+// Ctrl-C at the terminal, and the end a system or a launcher asks for (SIGTERM, SIGHUP), act as
+// the progress window's Cancel: each cancels the operation running in the views, which ends as
+// a cancelled transfer does, its files whole; one while no operation runs leaves at once, with
+// nothing half written left behind.
 #include "cli/terminalviews.h"
 
 namespace olk::cli {
 
-// Makes one thread of ours take every Ctrl-C; call before any other thread starts.
+// Makes one thread of ours take every such request; call before any other thread starts.
 void TakeOverInterrupts(TerminalViews& views);
 
-// What a press does, the count of presses so far included; leaves the program when it must.
-void AnswerInterrupt(TerminalViews& views, int presses);
+// What a request does; leaves the program when no operation runs.
+void AnswerInterrupt(TerminalViews& views);
 
 } // namespace olk::cli

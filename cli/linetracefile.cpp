@@ -1,5 +1,9 @@
 #include "cli/linetracefile.h"
 
+#include "platform/filehandle.h"
+
+#include <cstdio>
+
 namespace olk::cli {
 
 std::string FormatLineTransfer(const LineTransfer& transfer, std::chrono::steady_clock::time_point start)
@@ -18,7 +22,7 @@ std::string FormatLineTransfer(const LineTransfer& transfer, std::chrono::steady
     return line + "\n";
 }
 
-LineTraceFile::LineTraceFile(std::FILE* stream) : stream_(stream), start_(std::chrono::steady_clock::now())
+LineTraceFile::LineTraceFile(int handle) : handle_(handle), start_(std::chrono::steady_clock::now())
 {
     SetLineTraceObserver(this);
 }
@@ -28,11 +32,13 @@ LineTraceFile::~LineTraceFile()
     SetLineTraceObserver(nullptr);
 }
 
-// One write a line, so that the line stays whole among the messages on a shared stream.
+// One write a line, so that the line stays whole among the messages on a shared stream. A line
+// that cannot be written stops nothing: the transfer goes on, and the command says so at its end.
 void LineTraceFile::Transferred(const LineTransfer& transfer)
 {
-    std::fputs(FormatLineTransfer(transfer, start_).c_str(), stream_);
-    std::fflush(stream_);
+    const std::string line = FormatLineTransfer(transfer, start_);
+    if (file::Write(handle_, line.data(), line.size()) != static_cast<long long>(line.size()))
+        failed_ = true;
 }
 
 } // namespace olk::cli

@@ -6,25 +6,28 @@
 #include "link/linetrace.h"
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 namespace olk::cli {
 
 std::string FormatLineTransfer(const LineTransfer& transfer, std::chrono::steady_clock::time_point start);
 
-// Writes the trace to an open stream while it is installed as the observer.
+// Writes the trace to an open file handle while it is installed as the observer.
 class LineTraceFile final : public LineTraceObserver {
 public:
-    explicit LineTraceFile(std::FILE* stream);
+    explicit LineTraceFile(int handle);
     ~LineTraceFile() override;
     LineTraceFile(const LineTraceFile&) = delete;
     LineTraceFile& operator=(const LineTraceFile&) = delete;
 
     void Transferred(const LineTransfer& transfer) override;
 
+    // Whether a line could not be written whole.
+    bool Failed() const { return failed_; }
+
 private:
-    std::FILE* stream_;
+    int handle_;
+    bool failed_ = false;
     std::chrono::steady_clock::time_point start_;
 };
 

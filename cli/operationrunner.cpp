@@ -20,14 +20,14 @@ int ExitStatusFor(int resultCode, bool declined)
 int OperationRunner::RunPrepared(OperationPtr<ProtocolloMixer> operation, const std::string& argument)
 {
     views_.BeginOperation();
-    const bool prepared = operation->Prepare(argument) != 0;
+    const bool prepared = operation->PrepareGuarded(argument) != 0;
     return RunToEnd(std::move(operation), prepared);
 }
 
 int OperationRunner::RunWithName(OperationPtr<ProtocolloMixer> operation, const std::string& name)
 {
     views_.BeginOperation();
-    operation->Prepare(name);
+    operation->PrepareGuarded(name);
     return RunToEnd(std::move(operation), true);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Runs one operation thread from the terminal as the main window would: prepare it, start it,
 // keep the user-interface loop going until its end-of-operation notice, destroy it, and turn its
-// result code into an exit status. Ctrl-C acts as Cancel; a second Ctrl-C, or one while no
-// operation runs, leaves at once.
+// result code into an exit status. Ctrl-C, SIGTERM and SIGHUP act as Cancel; one while no
+// operation runs, or while a question waits at the terminal, leaves at once.
 #include "cli/terminalviews.h"
 #include "link/protocollomixer.h"
 

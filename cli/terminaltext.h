@@ -6,8 +6,15 @@
 
 namespace olk::cli {
 
+// The text in the terminal's encoding, its controls escaped (see EscapeControls).
 std::string ForTerminal(const std::string& ansi);
 std::string FromTerminal(const std::string& typed);
+
+// Text from a file, a desk or a file name with every control a terminal would obey shown as
+// \xNN instead: the C0 controls but tab and line feed, DEL, and the C1 controls, where the five
+// bytes Windows-1252 leaves undefined land. No such text can move the cursor, recolour or retitle
+// the terminal, or ring its bell. Printable characters, '€' and '…' among them, stay.
+std::string EscapeControls(const std::string& utf8);
 
 // Line breaks as a terminal shows them: each CR LF of a stored text becomes one LF.
 std::string WithTerminalBreaks(const std::string& text);

@@ -1,5 +1,6 @@
 #include "cli/terminalviews.h"
 
+#include "cli/terminaltext.h"
 #include "link/dialogmessage.h"
 #include "link/protocollomixer.h"
 #include "link/resultcodes.h"
@@ -73,7 +74,7 @@ void TerminalViews::SetRunning(ProtocolloMixer* operation)
 bool TerminalViews::CancelRunning()
 {
     const std::lock_guard lock(runningMutex_);
-    if (!running_)
+    if (!running_ || asking_)
         return false;
     cancelRequested_ = true;
     running_->Terminate();
@@ -108,10 +109,11 @@ int TerminalViews::TerminalDialogs::Show(const std::string& text, DialogKind, Di
     return yes ? kAnswerYes : kAnswerNo;
 }
 
-// The system's texts are plain ASCII; a file name in them is already in the terminal's encoding.
+// The system's texts are plain ASCII; a file name in them is already in the terminal's encoding,
+// but may hold controls.
 void TerminalViews::PrintMessage(const std::string& text)
 {
-    std::fprintf(messages_, "%s\n", text.c_str());
+    std::fprintf(messages_, "%s\n", EscapeControls(text).c_str());
     std::fflush(messages_);
 }
 
@@ -130,16 +132,26 @@ bool TerminalViews::AskAtTerminal(const std::string& question)
 {
     std::fprintf(messages_, "%s [y/N] ", question.c_str());
     std::fflush(messages_);
+    SetAsking(true);
     std::string answer;
     std::getline(std::cin, answer);
+    SetAsking(false);
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+void TerminalViews::SetAsking(bool asking)
+{
+    const std::lock_guard lock(runningMutex_);
+    asking_ = asking;
 }
 
 // The editor of a backup, without its window: the text given for it goes into the open file.
 void TerminalViews::StoreDescription()
 {
-    if (descriptionToStore_ && !datafile::StoreDescription(editorHandle_, *descriptionToStore_))
-        PrintMessage(FindResultMessage(result::kWriteError)->text);
+    if (!descriptionToStore_ || datafile::StoreDescription(editorHandle_, *descriptionToStore_))
+        return;
+    descriptionLost_ = true;
+    PrintMessage(FindResultMessage(result::kWriteError)->text);
 }
 
 void TerminalViews::StartProgress()

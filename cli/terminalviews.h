@@ -40,7 +40,8 @@ public:
     // The operation that Ctrl-C cancels while it runs; null once it has ended.
     void SetRunning(ProtocolloMixer* operation);
     // Cancel, as the progress window's button, from any thread: stops the running operation.
-    // False when none runs.
+    // False when none runs, or when it waits for an answer at the terminal, which no Cancel
+    // reaches.
     bool CancelRunning();
     bool CancelRequested() const;
 
@@ -48,6 +49,8 @@ public:
     const std::string& Release() const { return release_; }
     // True when a question of the current operation was answered No.
     bool Declined() const { return declined_; }
+    // True when a description given for a backup could not be written into its file.
+    bool DescriptionLost() const { return descriptionLost_; }
 
 private:
     struct Caption : CaptionView {
@@ -100,6 +103,7 @@ private:
     void EndProgress();
     bool Ask(const std::string& question);
     bool AskAtTerminal(const std::string& question);
+    void SetAsking(bool asking);
     void PrintMessage(const std::string& text);
     void StoreDescription();
 
@@ -114,6 +118,7 @@ private:
     std::string release_;
     std::string baudValue_;
     bool declined_ = false;
+    bool descriptionLost_ = false;
     bool ended_ = false;
     bool progressShown_ = false;
     int lastReportedStep_ = -1;
@@ -121,6 +126,7 @@ private:
     mutable std::mutex runningMutex_; // Ctrl-C arrives on a thread of its own
     ProtocolloMixer* running_ = nullptr;
     bool cancelRequested_ = false;
+    bool asking_ = false;
     EventLoop loop_;
     Caption mixerNameView_{mixerName_};
     Caption baudValueView_{baudValue_};

@@ -1,5 +1,6 @@
 #pragma once
-// The rules both description windows apply to their edit box: it holds at most 127 characters,
+// The rules both description windows apply to their edit box: it holds what the description
+// field keeps whole (127 bytes, a line break taking two),
 // it is filled from Windows-1252 bytes, and what is saved is its lines, each followed by CR LF,
 // in Windows-1252.
 #include <string>
@@ -11,7 +12,7 @@ namespace olk::descriptionbox {
 // Empties the box and puts in a text given as Windows-1252 bytes; each CR LF becomes one break.
 void Fill(QPlainTextEdit& box, const std::string& ansiText);
 
-// Called on every change of the box: refuses what goes beyond 127 characters.
+// Called on every change of the box: refuses what goes beyond the field.
 void KeepWithinLimit(QPlainTextEdit& box);
 
 // The box's text as its lines, each followed by CR LF, in Windows-1252; empty for an empty box.

@@ -22,7 +22,7 @@ AggiornaFirmware::AggiornaFirmware(std::string portName, const DisplayTargets& t
 
 int AggiornaFirmware::Prepare(const std::string& path)
 {
-    const int code = Guarded([&] { ReadFirmwareFile(path); });
+    const int code = Guarded([&] { ReadFirmwareFile(path); }, result::kReadError);
     if (code == result::kQuietEnd)
         return 1;
     buffer_.clear();
@@ -39,6 +39,11 @@ void AggiornaFirmware::ReadFirmwareFile(const std::string& path)
         Raise(result::kCannotOpenFile);
     // The text buffer holds exactly what the file holds; the scan never reads past it.
     const int64_t length = file::Length(fileHandle_);
+    if (length > firmware::kLargestText) {
+        file::Close(fileHandle_);
+        fileHandle_ = file::kNoHandle;
+        Raise(result::kFileUnusable);
+    }
     std::vector<uint8_t> text(length > 0 ? static_cast<std::size_t>(length) : 0);
     const long long got = text.empty() ? 0 : file::Read(fileHandle_, text.data(), text.size());
     file::Close(fileHandle_);

@@ -138,14 +138,26 @@ void ProtocolloMixer::PostCursor(Cursor cursor)
     Post([&view, cursor] { view.SetCursor(cursor); });
 }
 
-int ProtocolloMixer::Guarded(const std::function<void()>& body)
+int ProtocolloMixer::Guarded(const std::function<void()>& body, int unexpected)
 {
     try {
         body();
     } catch (const RaisedCode& raised) {
         return raised.code;
+    } catch (...) {
+        return unexpected;
     }
     return result::kQuietEnd;
+}
+
+int ProtocolloMixer::PrepareGuarded(const std::string& argument)
+{
+    try {
+        return Prepare(argument);
+    } catch (...) {
+        ShowResultMessage(result::kReadError);
+        return 0;
+    }
 }
 
 void ProtocolloMixer::ReportEnd(int code)

@@ -6,6 +6,7 @@
 #include "link/littleendian.h"
 #include "link/operationthread.h"
 #include "link/portaseriale.h"
+#include "link/resultcodes.h"
 #include "link/views.h"
 #include "platform/filehandle.h"
 
@@ -48,6 +49,9 @@ public:
     // stores a fixture name. Nonzero means the thread may be started; zero means the failure has
     // been reported already.
     virtual int Prepare(const std::string& argument) = 0;
+    // Prepare as the windows and the command line call it: a failure nothing foresaw (memory
+    // running out, say) ends it as a file that could not be read, never the program.
+    int PrepareGuarded(const std::string& argument);
 
     // Shows 9600 in the baud display and, when start is true, resumes the thread.
     void StartOperation(bool start);
@@ -83,8 +87,9 @@ protected:
     void Connect(const uint8_t* command, uint32_t length);
     uint32_t ChooseBaudRate();
 
-    // Runs a thread body or a Prepare and returns the code it raised (0 if it returned).
-    static int Guarded(const std::function<void()>& body);
+    // Runs a thread body or a Prepare and returns the code it raised (0 if it returned); a
+    // failure nothing foresaw ends it with the code unexpected, so no exception leaves it.
+    static int Guarded(const std::function<void()>& body, int unexpected = result::kLineFailure);
 
     // The end every thread body shares: stores the code and reports it on the user-interface
     // thread.

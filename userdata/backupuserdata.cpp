@@ -31,7 +31,7 @@ int BackupUserData::Prepare(const std::string& path)
 // file beside it, which takes the old one's place only when the whole backup has arrived.
 int BackupUserData::CreateTarget(const std::string& path)
 {
-    target_.emplace(path);
+    target_.emplace(path, protectedFile_);
     ReplacingFile::Opening opening = target_->Create();
     if (opening == ReplacingFile::Opening::Exists) {
         if (ShowResultMessage(result::kAskOverwrite) == kAnswerNo)
@@ -84,13 +84,14 @@ void BackupUserData::PutInPlace()
 }
 
 // Every end but success removes what this backup wrote; a file it was to replace stays untouched.
+// A close that reports a lost write makes the backup fail, although its file stands complete.
 void BackupUserData::EndBackup(int code)
 {
     Synchronize([this] { FreeDescriptionEditor(); });
     fileHandle_ = file::kNoHandle;
-    if (code == result::kBackupDone) {
-        target_->Close();
-    } else {
+    if (code == result::kBackupDone && !target_->Close())
+        code = result::kWriteError;
+    if (code != result::kBackupDone) {
         MainWindowView& window = targets().mainWindow;
         Post([&window] { window.ClearChainFlag(); });
         target_->Discard();

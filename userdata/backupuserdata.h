@@ -17,11 +17,17 @@ public:
     BackupUserData(std::string portName, uint32_t requestedBaudRate, const DisplayTargets& targets,
                    const Views& views);
 
+    // The file handle belongs to the target file, which closes it.
+    ~BackupUserData() override { fileHandle_ = file::kNoHandle; }
+
     const char* ClassName() const override { return "BackupUserData"; }
 
     // Creates the file to write, asking before a file that exists is replaced. An existing file
     // stays as it is until a new backup has fully arrived beside it.
     int Prepare(const std::string& path) override;
+
+    // A file this backup must not replace: the file the restore that follows it reads.
+    void ProtectFile(std::string path) { protectedFile_ = std::move(path); }
 
     // User-interface thread routines.
     void ShowReceivedDescription();
@@ -49,6 +55,7 @@ private:
     void PutInPlace();
     void EndBackup(int code);
 
+    std::string protectedFile_;
     datafile::Header header_{};
     std::optional<ReplacingFile> target_;
 };

@@ -55,13 +55,24 @@ std::string PreviewText(const std::string& description)
     return description.empty() ? "<NO DESCRIPTION>" : "File Description: " + description;
 }
 
+std::string StoredText(const std::string& editedText)
+{
+    std::string text = editedText;
+    while (text.size() > 1 && text.back() == '\n' && text[text.size() - 2] == '\r')
+        text.resize(text.size() - 2);
+    return text;
+}
+
+bool DescriptionFits(const std::string& editedText)
+{
+    return StoredText(editedText).size() <= kDescriptionLimit;
+}
+
 std::vector<uint8_t> DescriptionBytes(const std::string& editedText)
 {
     if (editedText.empty())
         return {0};
-    std::string text = editedText;
-    while (text.size() > 1 && text.back() == '\n' && text[text.size() - 2] == '\r')
-        text.resize(text.size() - 2);
+    std::string text = StoredText(editedText);
     if (text.size() > kDescriptionLimit)
         text.resize(kDescriptionLimit);
     std::vector<uint8_t> field(kDescriptionSize, 0);
@@ -73,7 +84,8 @@ bool StoreDescription(int fileHandle, const std::string& editedText)
 {
     const std::vector<uint8_t> bytes = DescriptionBytes(editedText);
     return file::Seek(fileHandle, kDescriptionOffset) &&
-           file::Write(fileHandle, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size());
+           file::Write(fileHandle, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) &&
+           file::Sync(fileHandle);
 }
 
 std::optional<Header> ReadWellFormedHeader(const std::string& path)

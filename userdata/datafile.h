@@ -52,7 +52,13 @@ std::string PreviewText(const std::string& description);
 // a NUL and zero filler, 128 bytes in all.
 std::vector<uint8_t> DescriptionBytes(const std::string& editedText);
 
-// Writes the description into the open file, changing nothing but the description field.
+// The text an edited text leaves in the field: without its trailing CR LF pairs, not yet cut.
+std::string StoredText(const std::string& editedText);
+// Whether the field holds the edited text whole, each line break taking its two bytes.
+bool DescriptionFits(const std::string& editedText);
+
+// Writes the description into the open file, changing nothing but the description field, and
+// flushes it to the medium; false when any of that failed.
 bool StoreDescription(int fileHandle, const std::string& editedText);
 
 // The header of a file that keeps the length rule, read and closed at once; nullopt for a file

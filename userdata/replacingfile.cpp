@@ -2,54 +2,82 @@
 
 namespace olk {
 
+ReplacingFile::ReplacingFile(std::string target, std::string protectedFile)
+    : target_(std::move(target)), protected_(std::move(protectedFile))
+{
+}
+
+ReplacingFile::~ReplacingFile()
+{
+    Discard();
+}
+
+std::string ReplacingFile::Refusal(const std::string& path, const std::string& protectedFile)
+{
+    if (!protectedFile.empty() && file::SameFile(path, protectedFile))
+        return "it is the file to be restored";
+    switch (file::InspectTarget(path).state) {
+    case file::TargetState::ReadOnly: return "the file is read-only";
+    case file::TargetState::NotAFile: return "not a regular file";
+    case file::TargetState::Missing:
+    case file::TargetState::Replaceable: break;
+    }
+    return {};
+}
+
 ReplacingFile::Opening ReplacingFile::Opened(file::Failure failure) const
 {
     if (handle_ != file::kNoHandle)
         return Opening::Created;
-    if (failure == file::Failure::WriteProtected)
-        return Opening::WriteProtected;
-    return failure == file::Failure::Exists ? Opening::Exists : Opening::CannotCreate;
+    return failure == file::Failure::WriteProtected ? Opening::WriteProtected : Opening::CannotCreate;
 }
 
 ReplacingFile::Opening ReplacingFile::Create()
 {
+    if (!Refusal(target_, protected_).empty())
+        return Opening::CannotCreate;
+    const file::Target target = file::InspectTarget(target_);
+    place_ = target.path;
+    if (target.state == file::TargetState::Replaceable)
+        return Opening::Exists;
     file::Failure failure;
-    handle_ = file::Open(target_, file::OpenMode::CreateNew, &failure);
-    if (handle_ != file::kNoHandle)
-        written_ = target_;
+    handle_ = file::CreateBeside(place_, &unfinished_, &failure);
     return Opened(failure);
 }
 
 ReplacingFile::Opening ReplacingFile::CreateBeside()
 {
+    replaces_ = true;
     file::Failure failure;
-    handle_ = file::CreateBeside(target_, &written_, &failure);
-    const Opening opening = Opened(failure);
-    return opening == Opening::Exists ? Opening::CannotCreate : opening;
+    handle_ = file::CreateBeside(place_, &unfinished_, &failure);
+    return Opened(failure);
 }
 
 bool ReplacingFile::Commit()
 {
-    if (written_ == target_)
+    if (committed_)
         return true;
-    if (!file::Replace(written_, target_))
-        return false;
-    written_ = target_;
-    return true;
+    committed_ = file::Place(handle_, unfinished_, place_, replaces_);
+    if (committed_)
+        unfinished_.clear();
+    return committed_;
 }
 
-void ReplacingFile::Close()
+bool ReplacingFile::Close()
 {
-    file::Close(handle_);
+    const bool closed = file::Close(handle_);
     handle_ = file::kNoHandle;
+    return closed;
 }
 
 void ReplacingFile::Discard()
 {
-    Close();
-    if (!written_.empty())
-        file::Delete(written_);
-    written_.clear();
+    if (committed_)
+        file::Close(handle_);
+    else
+        file::Abandon(handle_, unfinished_);
+    handle_ = file::kNoHandle;
+    unfinished_.clear();
 }
 
 } // namespace olk

@@ -1,7 +1,9 @@
 #pragma once
-// A file the program writes for the user, which never costs an existing file its contents: a
-// new name is written in place, an existing file is written beside and takes the old one's place
-// only once it is complete.
+// A file the program writes for the user, which never costs an existing file its contents: the
+// new file is written beside its final name, flushed to the medium and given that name only
+// once it is complete, so that any end of the program leaves the old file or the new one. Only a
+// regular file that grants a write permission is ever replaced, and a symbolic link is followed
+// to the file it names, which is replaced in its own directory.
 #include "platform/filehandle.h"
 
 #include <string>
@@ -14,29 +16,43 @@ public:
         Created,         // open for writing
         Exists,          // the target exists: ask before replacing it
         WriteProtected,  // the medium is read-only
-        CannotCreate,    // any other failure
+        CannotCreate,    // any other failure, or a target that may not be replaced
     };
 
-    explicit ReplacingFile(std::string target) : target_(std::move(target)) {}
+    // protectedFile: a file that must not be replaced by this one (the file a restore reads).
+    explicit ReplacingFile(std::string target, std::string protectedFile = {});
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // A new file at the target.
+    // A new file for the target, or the reason there is none.
     Opening Create();
     // After the user agreed to replace the existing target: a new file beside it.
     Opening CreateBeside();
 
     int Handle() const { return handle_; }
 
-    // Puts a file written beside in the target's place; false when that failed.
+    // Puts the new file, flushed to the medium, in the target's place; false when that failed.
+    // The handle stays open on it.
     bool Commit();
-    void Close();
-    // Closes and removes what was written; an existing target stays as it was.
+    // Closes the file; false when the system reports a write it could not complete.
+    bool Close();
+    // Closes and removes what was written unless it was committed; the target stays as it was.
     void Discard();
+
+    // Why a file may not be put at path, in a few words for the command line; empty when it
+    // may (it may still fail for reasons only the attempt tells).
+    static std::string Refusal(const std::string& path, const std::string& protectedFile = {});
 
 private:
     Opening Opened(file::Failure failure) const;
 
     std::string target_;
-    std::string written_;
+    std::string protected_;
+    std::string place_;      // where the file goes: the target with its links followed
+    std::string unfinished_; // the hidden name of the new file while it has one
+    bool replaces_ = false;
+    bool committed_ = false;
     int handle_ = file::kNoHandle;
 };
 

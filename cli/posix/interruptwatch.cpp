@@ -12,22 +12,24 @@ sigset_t InterruptSignals()
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     return signals;
 }
 
 void WatchInterrupts(TerminalViews* views)
 {
     const sigset_t signals = InterruptSignals();
-    for (int presses = 0;;) {
+    for (;;) {
         int signal = 0;
         if (sigwait(&signals, &signal) == 0)
-            AnswerInterrupt(*views, ++presses);
+            AnswerInterrupt(*views);
     }
 }
 
 } // namespace
 
-// SIGINT is blocked in every thread, so that only the watcher's sigwait takes it.
+// The signals are blocked in every thread, so that only the watcher's sigwait takes them.
 void TakeOverInterrupts(TerminalViews& views)
 {
     const sigset_t signals = InterruptSignals();

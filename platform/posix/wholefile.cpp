@@ -20,20 +20,25 @@ bool MakeParentDirectories(const std::string& path)
 
 } // namespace
 
+// A file the user has made read-only, or put something else than a file in place of, stays.
+// A symbolic link (a configuration kept elsewhere) is followed and stays a link.
 bool WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     if (!MakeParentDirectories(path))
         return false;
-    std::string created;
-    const int handle = file::CreateBeside(path, &created);
+    const file::Target target = file::InspectTarget(path);
+    if (target.state == file::TargetState::ReadOnly || target.state == file::TargetState::NotAFile)
+        return false;
+    std::string unfinished;
+    const int handle = file::CreateBeside(target.path, &unfinished);
     if (handle == file::kNoHandle)
         return false;
-    const bool whole = file::Write(handle, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size());
-    file::Close(handle);
-    if (whole && file::Replace(created, path))
-        return true;
-    file::Delete(created);
-    return false;
+    if (file::Write(handle, bytes.data(), bytes.size()) != static_cast<long long>(bytes.size()) ||
+        !file::Place(handle, unfinished, target.path, target.state == file::TargetState::Replaceable)) {
+        file::Abandon(handle, unfinished);
+        return false;
+    }
+    return file::Close(handle);
 }
 
 } // namespace olk

@@ -1,5 +1,7 @@
 #include "platform/filehandle.h"
 
+#include "platform/unfinishedfiles.h"
+
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -26,6 +28,7 @@ Disposition DispositionOf(OpenMode mode)
     case OpenMode::ReadWrite: return {GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING};
     case OpenMode::CreateNew: return {GENERIC_READ | GENERIC_WRITE, CREATE_NEW};
     case OpenMode::CreateAlways: return {GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS};
+    case OpenMode::Append: return {FILE_APPEND_DATA, OPEN_ALWAYS};
     }
     return {GENERIC_READ, OPEN_EXISTING};
 }
@@ -88,9 +91,16 @@ std::string DirectoryOf(const std::string& path)
 
 } // namespace
 
+// Only a file on a disk is a file here: a console, a pipe or a device opened by name is refused.
 int Open(const std::string& path, OpenMode mode, Failure* failure)
 {
-    return OpenSystem(path, DispositionOf(mode), failure);
+    const int handle = OpenSystem(path, DispositionOf(mode), failure);
+    if (handle != kNoHandle && GetFileType(SystemHandle(handle)) != FILE_TYPE_DISK) {
+        _close(handle);
+        Report(failure, Failure::NotRegular);
+        return kNoHandle;
+    }
+    return handle;
 }
 
 long long Read(int handle, void* buffer, std::size_t count)
@@ -138,10 +148,14 @@ int64_t Length(int handle)
     return size.QuadPart;
 }
 
-void Close(int handle)
+bool Sync(int handle)
 {
-    if (handle != kNoHandle)
-        _close(handle);
+    return FlushFileBuffers(SystemHandle(handle)) != 0;
+}
+
+bool Close(int handle)
+{
+    return handle == kNoHandle || _close(handle) == 0;
 }
 
 bool Delete(const std::string& path)
@@ -149,8 +163,45 @@ bool Delete(const std::string& path)
     return DeleteFileA(path.c_str()) != 0;
 }
 
-int CreateBeside(const std::string& target, std::string* created, Failure* failure)
+Target InspectTarget(const std::string& path)
 {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {TargetState::Missing, path};
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE))
+        return {TargetState::NotAFile, path};
+    // A name such as CON or COM1 leads to a device wherever it stands.
+    const int handle = OpenSystem(path, {0, OPEN_EXISTING}, nullptr);
+    const bool onDisk = handle != kNoHandle && GetFileType(SystemHandle(handle)) == FILE_TYPE_DISK;
+    Close(handle);
+    if (!onDisk)
+        return {TargetState::NotAFile, path};
+    return {attributes & FILE_ATTRIBUTE_READONLY ? TargetState::ReadOnly : TargetState::Replaceable, path};
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    char first[MAX_PATH], second[MAX_PATH];
+    if (GetFullPathNameA(a.c_str(), MAX_PATH, first, nullptr) != 0 &&
+        GetFullPathNameA(b.c_str(), MAX_PATH, second, nullptr) != 0 && lstrcmpiA(first, second) == 0)
+        return true;
+    const int one = OpenSystem(a, {0, OPEN_EXISTING}, nullptr);
+    const int other = OpenSystem(b, {0, OPEN_EXISTING}, nullptr);
+    BY_HANDLE_FILE_INFORMATION oneInfo{}, otherInfo{};
+    const bool same = one != kNoHandle && other != kNoHandle &&
+                      GetFileInformationByHandle(SystemHandle(one), &oneInfo) &&
+                      GetFileInformationByHandle(SystemHandle(other), &otherInfo) &&
+                      oneInfo.dwVolumeSerialNumber == otherInfo.dwVolumeSerialNumber &&
+                      oneInfo.nFileIndexHigh == otherInfo.nFileIndexHigh &&
+                      oneInfo.nFileIndexLow == otherInfo.nFileIndexLow;
+    Close(one);
+    Close(other);
+    return same;
+}
+
+int CreateBeside(const std::string& target, std::string* unfinished, Failure* failure)
+{
+    unfinished->clear();
     const std::string directory = DirectoryOf(target);
     char name[MAX_PATH];
     // GetTempFileNameA makes the file, so the name is ours; it is then opened for writing.
@@ -163,13 +214,25 @@ int CreateBeside(const std::string& target, std::string* created, Failure* failu
         DeleteFileA(name);
         return kNoHandle;
     }
-    *created = name;
+    *unfinished = name;
+    RememberUnfinished(name);
     return handle;
 }
 
-bool Replace(const std::string& from, const std::string& to)
+bool Place(int handle, const std::string& unfinished, const std::string& target, bool replace)
 {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const DWORD how = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    if (!Sync(handle) || MoveFileExA(unfinished.c_str(), target.c_str(), how) == 0)
+        return false;
+    ForgetUnfinished(unfinished);
+    return true;
+}
+
+void Abandon(int handle, const std::string& unfinished)
+{
+    Close(handle);
+    DeleteFileA(unfinished.c_str());
+    ForgetUnfinished(unfinished);
 }
 
 bool IsReservedInFileName(char c)

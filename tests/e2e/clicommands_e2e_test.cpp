@@ -186,12 +186,18 @@ TEST_F(CliCommands, ABackupStoresTheDescriptionGivenAsTheEditorWould)
     EXPECT_EQ(ReadFile(path), expected);
 }
 
-TEST_F(CliCommands, ADescriptionLongerThanTheEditorTakesIsAUsageErrorBeforeAnyTraffic)
+// The field keeps 127 bytes, a line break taking two: what does not fit whole is refused, never cut.
+TEST_F(CliCommands, ADescriptionTheFieldCannotHoldWholeIsAUsageErrorBeforeAnyTraffic)
 {
     StartDesk();
-    const auto result = Cli({"backup", PathOf("long.wrk"), "--description", std::string(128, 'x')});
-    EXPECT_EQ(result.exitStatus, 64);
-    EXPECT_NE(result.err.find("more than 127 characters"), std::string::npos);
+    std::string lines;
+    for (int line = 0; line < 43; ++line)
+        lines += "xx\n";
+    for (const std::string& typed : {std::string(128, 'x'), lines}) {
+        const auto result = Cli({"backup", PathOf("long.wrk"), "--description", typed});
+        EXPECT_EQ(result.exitStatus, 64);
+        EXPECT_NE(result.err.find("more than the 127 bytes"), std::string::npos);
+    }
     EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
     EXPECT_TRUE(FilesInDirectory().empty());
 }

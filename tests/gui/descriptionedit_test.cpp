@@ -314,22 +314,25 @@ TEST_F(DescriptionEditorTest, TheBoxRefusesCharactersBeyond127)
     EXPECT_EQ(BoxText(), QString(127, 'c'));
 }
 
-TEST_F(DescriptionEditorTest, ALineBreakTakesOneCharacterInTheBoxAndTwoBytesOnDisk)
+// A break takes two bytes in the field, so the box takes no more than is stored whole: 42 lines
+// of "x" and a last "x" fill the 127 bytes, and no typed character is ever cut on the way to disk.
+TEST_F(DescriptionEditorTest, WhatTheBoxAcceptsIsStoredWholeALineBreakTakingTwoBytes)
 {
     Click("Clear");
     for (int line = 0; line < 64; ++line) {
         QTest::keyClick(Box(), Qt::Key_X);
         QTest::keyClick(Box(), Qt::Key_Return);
     }
-    QString typed;
-    for (int line = 0; line < 63; ++line)
-        typed += "x\n";
-    EXPECT_EQ(BoxText(), typed + "x");
-    SaveAnswering(kAnswerYes);
     std::string stored;
     for (int line = 0; line < 42; ++line)
         stored += "x\r\n";
-    EXPECT_EQ(DescriptionOnDisk(), stored + "x");
+    stored += "x";
+    QString kept = BoxText();
+    while (kept.endsWith('\n'))
+        kept.chop(1);
+    EXPECT_EQ(kept.replace('\n', "\r\n").toStdString(), stored);
+    SaveAnswering(kAnswerYes);
+    EXPECT_EQ(DescriptionOnDisk(), stored);
 }
 
 } // namespace

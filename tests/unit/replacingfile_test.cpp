@@ -26,13 +26,22 @@ protected:
     test::LinkEnvironment environment;
 };
 
-TEST_F(ReplacingFileTest, ANewNameIsWrittenInPlaceAndDiscardingLeavesNothing)
+// Until it is whole, a new file has no name: nothing half written ever carries the final one.
+TEST_F(ReplacingFileTest, ANewNameAppearsOnlyOnCommitAndDiscardingLeavesNothing)
 {
+    {
+        ReplacingFile file(PathOf("new.fxt"));
+        ASSERT_EQ(file.Create(), Opening::Created);
+        Put(file, Bytes(10, 1));
+        EXPECT_TRUE(Files().empty());
+        file.Discard();
+        EXPECT_TRUE(Files().empty());
+    }
     ReplacingFile file(PathOf("new.fxt"));
     ASSERT_EQ(file.Create(), Opening::Created);
     Put(file, Bytes(10, 1));
-    file.Discard();
-    EXPECT_TRUE(Files().empty());
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(test::ReadFile(PathOf("new.fxt")), Bytes(10, 1));
 }
 
 TEST_F(ReplacingFileTest, AnExistingFileStaysUntilTheNewOneIsCommitted)
@@ -45,8 +54,8 @@ TEST_F(ReplacingFileTest, AnExistingFileStaysUntilTheNewOneIsCommitted)
     ASSERT_EQ(file.CreateBeside(), Opening::Created);
     Put(file, Bytes(7, 2));
     EXPECT_EQ(test::ReadFile(path), Bytes(5, 9));
-    file.Close();
     ASSERT_TRUE(file.Commit());
+    EXPECT_TRUE(file.Close());
     EXPECT_EQ(test::ReadFile(path), Bytes(7, 2));
     EXPECT_EQ(Files(), std::vector<std::string>{"show.wrk"});
     struct stat status{};
