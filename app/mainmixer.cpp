@@ -26,6 +26,7 @@
 #include "ui_mainmixer.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QFile>
@@ -449,7 +450,7 @@ std::string TOLKmixer::PortName() const
 void TOLKmixer::StartRestore()
 {
     if (ui_->AlwaysBackup->isChecked() && !chainFlag_) {
-        chainFlag_ = StartBackup();
+        chainFlag_ = StartBackup(ui_->SendFileEdit->text());
         return;
     }
     chainFlag_ = false;
@@ -457,14 +458,17 @@ void TOLKmixer::StartRestore()
                     ui_->SendFileEdit->text(), ui_->SendFileEdit);
 }
 
-bool TOLKmixer::StartBackup()
+// Before a restore, the backup may not go into the very file the restore is to read.
+bool TOLKmixer::StartBackup(const QString& restoredFile)
 {
     if (!ReceiveCheckPasses()) {
         RefuseStart(ui_->ReceiveFileEdit);
         return false;
     }
-    return PrepareAndStart(MakeOperation<BackupUserData>(PortName(), SelectedBaudRate(), Targets(), AsViews()),
-                           ui_->ReceiveFileEdit->text(), ui_->ReceiveFileEdit);
+    auto backup = MakeOperation<BackupUserData>(PortName(), SelectedBaudRate(), Targets(), AsViews());
+    if (!restoredFile.isEmpty())
+        backup->ProtectFile(FileName(restoredFile));
+    return PrepareAndStart(std::move(backup), ui_->ReceiveFileEdit->text(), ui_->ReceiveFileEdit);
 }
 
 // A refused Prepare has reported already; its notice destroys the never-started thread.
@@ -701,6 +705,10 @@ void TOLKmixer::OperationEnded()
         (currentOperation_->ClassNameIs("GetFixture") || currentOperation_->ClassNameIs("RemoveFixture")))
         fixtures_->UnlockAfterOperation();
     EndCurrentOperation();
+    if (quitWhenEnded_) {
+        close();
+        return;
+    }
     if (ChosenOperation() != kFixtures && !infoFlag_)
         ResetDeskInfo();
     infoFlag_ = false;
@@ -731,6 +739,18 @@ void TOLKmixer::ByeClick()
     delete descriptionManager_;
     descriptionManager_ = nullptr;
     close();
+}
+
+void TOLKmixer::EndRequested()
+{
+    quitWhenEnded_ = true;
+    dialogs_.EndAll();
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        modal->close();
+    if (currentOperation_)
+        currentOperation_->Terminate();
+    else
+        close();
 }
 
 // Closing by the frame asks nothing; a running operation is stopped before the window goes.

@@ -105,6 +105,10 @@ public slots:
     void AlwaysClick();
     void NeverClick();
     void DefaultDirectoryClick();
+    // A request from outside to end (SIGTERM, SIGHUP, Ctrl-C where it was started): a running
+    // operation is cancelled as Cancel does and the window quits once it has ended, or at once
+    // when none runs, asking nothing on the way.
+    void EndRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -125,7 +129,7 @@ private:
     bool SendCheckPasses() const;
     bool ReceiveCheckPasses() const;
     void RefuseStart(QWidget* focus);
-    bool StartBackup();
+    bool StartBackup(const QString& restoredFile = {});
     void StartRestore();
     bool PrepareAndStart(OperationPtr<ProtocolloMixer> operation, const QString& argument, QWidget* focusOnRefusal);
     void StartWithName(OperationPtr<ProtocolloMixer> operation, const std::string& name);
@@ -164,6 +168,7 @@ private:
     bool refreshListFlag_ = false;
     bool infoFlag_ = false;
     bool hideFixturesFlag_ = false;
+    bool quitWhenEnded_ = false;
 };
 
 } // namespace olk

@@ -25,16 +25,36 @@ KindLook LookOf(DialogKind kind)
     return {"", QMessageBox::NoIcon};
 }
 
+// What a dialog answers when nobody is asked: No to a question, its one button otherwise.
+int UnaskedAnswer(DialogButtons buttons)
+{
+    const auto choices = ButtonsOf(buttons);
+    return choices.size() == 1 ? choices.front().answer : kAnswerNo;
+}
+
 } // namespace
+
+void QtMessageDialogs::EndAll()
+{
+    ending_ = true;
+    if (open_)
+        open_->reject();
+}
 
 int QtMessageDialogs::Show(const std::string& text, DialogKind kind, DialogButtons buttons)
 {
+    if (ending_)
+        return UnaskedAnswer(buttons);
     const KindLook look = LookOf(kind);
     QMessageBox box(look.icon, look.caption, QString::fromStdString(AnsiToUtf8(text)), QMessageBox::NoButton, parent_);
     std::vector<std::pair<QPushButton*, int>> answers;
     for (const DialogButton& button : ButtonsOf(buttons))
         answers.emplace_back(box.addButton(button.caption, QMessageBox::ActionRole), button.answer);
+    open_ = &box;
     box.exec();
+    open_ = nullptr;
+    if (ending_)
+        return UnaskedAnswer(buttons);
     for (const auto& [button, answer] : answers)
         if (box.clickedButton() == button)
             return answer;

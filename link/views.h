@@ -72,6 +72,9 @@ class MessageDialogs {
 public:
     virtual ~MessageDialogs() = default;
     virtual int Show(const std::string& text, DialogKind kind, DialogButtons buttons) = 0;
+    // The program is ending on a request from outside: a dialog that is up closes, and from
+    // now on a question answers No and a message passes without waiting for anyone.
+    virtual void EndAll() {}
 };
 
 enum class Cursor { Arrow, HourGlass, AppStart };

@@ -1,11 +1,15 @@
 #include "platform/inilines.h"
 
+#include "platform/filehandle.h"
 #include "platform/wholefile.h"
 
-#include <fstream>
+#include <sstream>
 
 namespace olk::ini {
 namespace {
+
+// Far more than the few values the program keeps, and little enough to hold at once.
+constexpr std::size_t kLargestFile = 1024 * 1024;
 
 bool IsSectionLine(const std::string& line, std::string* name)
 {
@@ -61,10 +65,17 @@ std::ptrdiff_t At(std::size_t index)
 
 } // namespace
 
+// Only a regular file is read, so that a FIFO or a device put in the file's place holds nobody
+// up, and only as much of it as a settings file can need.
 Lines ReadLines(const std::string& path)
 {
+    std::string text(kLargestFile, '\0');
+    const int handle = file::Open(path, file::OpenMode::ReadOnly);
+    const long long got = handle == file::kNoHandle ? 0 : file::Read(handle, text.data(), text.size());
+    file::Close(handle);
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     Lines lines;
-    std::ifstream in(path);
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;

@@ -1,27 +1,31 @@
-#include "cli/interrupts.h"
+#include "platform/endrequests.h"
 
 #include <windows.h>
 
-namespace olk::cli {
+namespace olk {
 namespace {
 
-TerminalViews* watchedViews = nullptr;
+std::function<void()>& Watcher()
+{
+    static std::function<void()> onRequest;
+    return onRequest;
+}
 
 // The console calls this on a thread of its own for each Ctrl-C or Ctrl-Break.
 BOOL WINAPI OnControlKey(DWORD event)
 {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
-    AnswerInterrupt(*watchedViews);
+    Watcher()();
     return TRUE;
 }
 
 } // namespace
 
-void TakeOverInterrupts(TerminalViews& views)
+void WatchEndRequests(std::function<void()> onRequest)
 {
-    watchedViews = &views;
+    Watcher() = std::move(onRequest);
     SetConsoleCtrlHandler(OnControlKey, TRUE);
 }
 
-} // namespace olk::cli
+} // namespace olk
