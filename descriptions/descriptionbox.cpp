@@ -1,5 +1,7 @@
 #include "descriptions/descriptionbox.h"
 
+#include "link/resultcodes.h"
+#include "link/views.h"
 #include "platform/ansitext.h"
 #include "userdata/datafile.h"
 
@@ -43,6 +45,12 @@ void KeepWithinLimit(QPlainTextEdit& box)
     }
     cursor.endEditBlock();
     box.setTextCursor(cursor);
+}
+
+void ShowWriteError(MessageDialogs& dialogs)
+{
+    const DialogMessage& message = *FindResultMessage(result::kWriteError);
+    dialogs.Show(message.text, message.kind, message.buttons);
 }
 
 } // namespace olk::descriptionbox

@@ -7,6 +7,10 @@
 
 class QPlainTextEdit;
 
+namespace olk {
+class MessageDialogs;
+}
+
 namespace olk::descriptionbox {
 
 // Empties the box and puts in a text given as Windows-1252 bytes; each CR LF becomes one break.
@@ -18,5 +22,9 @@ void KeepWithinLimit(QPlainTextEdit& box);
 // The box's text as its lines, each followed by CR LF, in Windows-1252; empty for an empty box.
 // Only the breaks in the text count: a line the box merely wraps to fit stays one line.
 std::string EditedText(const QPlainTextEdit& box);
+
+// Tells the user that the description could not be written (a full or removed medium): the
+// backup's own "Error while writing the file".
+void ShowWriteError(MessageDialogs& dialogs);
 
 } // namespace olk::descriptionbox

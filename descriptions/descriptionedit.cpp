@@ -67,8 +67,10 @@ void TEditDescription::SaveClick()
     if (modified_) {
         if (Ask(kAskWriteDescription) != kAnswerYes)
             return;
-        // Not checked: a failed write closes the editor as a successful one does.
-        datafile::StoreDescription(fileHandle_, descriptionbox::EditedText(*ui_->RichEdit));
+        // A failed write is told, and closes the editor as a successful one does: the backup
+        // itself is whole, with the desk's own description.
+        if (!datafile::StoreDescription(fileHandle_, descriptionbox::EditedText(*ui_->RichEdit)))
+            descriptionbox::ShowWriteError(dialogs_);
     } else if (Ask(kAskExitUnedited) == kAnswerNo) {
         return;
     }

@@ -173,9 +173,12 @@ void TDescriptionManager::WriteDescription(bool askFirst)
     }
     if (!update.WellFormed() || (askFirst && Ask(kAskOverwrite) != kAnswerYes))
         return;
-    // A write that fails keeps the edits pending, so that they can be saved once it can be done.
+    // A write that fails is told and keeps the edits pending, so that they can be saved once it
+    // can be done.
     if (update.Store(descriptionbox::EditedText(*ui_->RichEdit)))
         SetEditsPending(false);
+    else
+        descriptionbox::ShowWriteError(dialogs_);
 }
 
 void TDescriptionManager::ClearInfo()

@@ -25,6 +25,11 @@ inline constexpr std::size_t kDescriptionSize = 128;
 inline constexpr std::size_t kDescriptionLimit = 127;   // its longest text: the NUL stays inside
 inline constexpr std::size_t kFixtureCountOffset = 156; // 16-bit, fixture-list headers only
 
+// More records than any desk holds (256 MiB, hours on the line at the fastest rate): a file that
+// announces more is refused before it is read through, which could take minutes for a huge
+// sparse file.
+inline constexpr uint32_t kMostRecords = 1u << 20;
+
 using Header = std::array<uint8_t, kHeaderSize>;
 
 // The text of a field up to its first NUL, never past the field's end.

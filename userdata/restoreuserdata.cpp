@@ -38,7 +38,7 @@ uint32_t RestoreUserData::OpenAndRead(const std::string& path,
     if (file::Read(fileHandle_, header_.data(), header_.size()) <= 0)
         Raise(result::kReadError);
     blockCount_ = datafile::RecordCount(header_.data());
-    if (!datafile::LengthRuleHolds(header_.data(), file::Length(fileHandle_)))
+    if (!datafile::LengthRuleHolds(header_.data(), file::Length(fileHandle_)) || blockCount_ > datafile::kMostRecords)
         Raise(result::kFileUnusable);
     expectedDataSum_ = datafile::HeaderChecksum(header_.data());
     uint8_t record[datafile::kRecordSize];

@@ -383,6 +383,15 @@ void MakeSparse(const std::string& path)
     std::filesystem::resize_file(path, 64ULL << 30);
 }
 
+// A header announcing 2^28 records, and a file as long as the length rule then asks.
+void MakeSparseWork(const std::string& path)
+{
+    Bytes header(datafile::kHeaderSize, 0);
+    header[datafile::kRecordCountOffset + 3] = 0x10;
+    WriteFile(path, header);
+    std::filesystem::resize_file(path, (1ULL << 28) * datafile::kRecordSize + datafile::kHeaderSize);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Hostile, InputTest,
     testing::Values(InputCase{"a FIFO with no writer to restore", {"restore", "IN"}, MakeFifo, 1},
@@ -392,7 +401,8 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& p) { std::filesystem::create_directory(p); }, 1},
                     InputCase{"a link to a device to restore", {"restore", "IN"},
                               [](const std::string& p) { LinkTo("/dev/zero", p); }, 1},
-                    InputCase{"a sparse 64 GiB .hex", {"firmware", "IN"}, MakeSparse, 3}),
+                    InputCase{"a sparse 64 GiB .hex", {"firmware", "IN"}, MakeSparse, 3},
+                    InputCase{"a sparse 64 GiB .WRK that keeps the length rule", {"restore", "IN"}, MakeSparseWork, 3}),
     [](const testing::TestParamInfo<InputCase>& info) {
         std::string name;
         for (const char c : info.param.name)

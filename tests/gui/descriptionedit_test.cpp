@@ -314,6 +314,21 @@ TEST_F(DescriptionEditorTest, TheBoxRefusesCharactersBeyond127)
     EXPECT_EQ(BoxText(), QString(127, 'c'));
 }
 
+// A write the file refuses is told, never taken for done; the editor still closes, the backup
+// being whole with the desk's own description.
+TEST_F(DescriptionEditorTest, AFailedWriteIsToldAndTheDesksDescriptionStays)
+{
+    const int readOnly = file::Open(path, file::OpenMode::ReadOnly);
+    editor.SetFileHandle(readOnly);
+    QTest::keyClicks(Box(), "late");
+    SaveAnswering(kAnswerYes);
+    file::Close(readOnly);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown.back(), "Error: Error while writing the file");
+    EXPECT_EQ(DescriptionOnDisk(), kDeskDescription);
+    EXPECT_FALSE(editor.isVisible());
+}
+
 // A break takes two bytes in the field, so the box takes no more than is stored whole: 42 lines
 // of "x" and a last "x" fill the 127 bytes, and no typed character is ever cut on the way to disk.
 TEST_F(DescriptionEditorTest, WhatTheBoxAcceptsIsStoredWholeALineBreakTakingTwoBytes)

@@ -46,6 +46,18 @@ TEST(MessageDialogs, QuestionsAnswerSixForYesAndSevenForNo)
     EXPECT_EQ(ShowAndPress(DialogKind::Confirmation, DialogButtons::YesNo, "&Yes", &seen), kAnswerYes);
 }
 
+// Once the program is ending on a request from outside, the question that is up closes as No,
+// and no later message waits for anyone: an overwrite question never turns into a Yes.
+TEST(MessageDialogs, EndingClosesTheOpenQuestionAsNoAndAsksNothingMore)
+{
+    QtMessageDialogs dialogs;
+    QTimer::singleShot(0, [&] { dialogs.EndAll(); });
+    EXPECT_EQ(dialogs.Show("Overwrite?", DialogKind::Confirmation, DialogButtons::YesNo), kAnswerNo);
+    EXPECT_EQ(dialogs.Show("Again?", DialogKind::Confirmation, DialogButtons::YesNo), kAnswerNo);
+    EXPECT_EQ(dialogs.Show("Done", DialogKind::Information, DialogButtons::Ok), kAnswerOk);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST(MessageDialogs, EachKindHasItsCaptionAndAnOkButton)
 {
     const std::pair<DialogKind, const char*> kinds[] = {

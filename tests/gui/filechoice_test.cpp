@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace olk {
 namespace {
@@ -231,6 +232,93 @@ TEST_F(FileChoiceTest, ADeclinedBackupLeavesNoRestorePendingAndFocusesTheReceive
     EXPECT_EQ(window->CurrentOperation(), nullptr);
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Confirm: File already exist!\nOverwrite?"});
     EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
+}
+
+// The backup before a restore may not go into the file the restore reads, by any of its names:
+// refused as a file that cannot be created, before the overwrite question and any traffic.
+TEST_F(FileChoiceTest, ABackupFirstIntoTheFileToRestoreIsRefused)
+{
+    const std::string send = PathOf("send.wrk");
+    const Bytes image = desk::test::WorkFile(3, 8);
+    WriteFile(send, image);
+    std::filesystem::create_symlink("send.wrk", PathOf("alias.wrk"));
+    window->SelectOperation(TOLKmixer::kRestoreUserData);
+    Form().AlwaysBackup->setChecked(true);
+    Form().SendFileEdit->setText(QString::fromStdString(send));
+    for (const std::string& backup : {send, PathOf("alias.wrk")}) {
+        SCOPED_TRACE(backup);
+        dialogs.shown.clear();
+        Form().ReceiveFileEdit->setText(QString::fromStdString(backup));
+        QTest::mouseClick(Form().Start, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntilIdle());
+        EXPECT_FALSE(window->ChainFlag());
+        EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Error: Cannot create file!"});
+    }
+    EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
+    EXPECT_EQ(ReadFile(send), image);
+}
+
+// A FIFO, a device or a read-only file in either box never holds the window up and is never
+// replaced: the preview stays empty, Start refuses with the defined messages.
+TEST_F(FileChoiceTest, FilesThatAreNotPlainFilesAreRefusedAtOnce)
+{
+    const std::string fifo = PathOf("pipe.wrk");
+    mkfifo(fifo.c_str(), 0644);
+    const std::string readOnly = PathOf("kept.wrk");
+    WriteFile(readOnly, Bytes(512, 7));
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+
+    window->SelectOperation(TOLKmixer::kRestoreUserData);
+    Form().AlwaysBackup->setChecked(false);
+    Form().SendFileEdit->setText(QString::fromStdString(fifo));
+    EXPECT_TRUE(Form().InfoSendFile->text().isEmpty());
+    QTest::mouseClick(Form().Start, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntilIdle());
+
+    window->SelectOperation(TOLKmixer::kBackupUserData);
+    for (const std::string& target : {fifo, readOnly, std::string("/dev/null")}) {
+        Form().ReceiveFileEdit->setText(QString::fromStdString(target));
+        QTest::mouseClick(Form().Start, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntilIdle());
+    }
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Warning: " + fifo + ": cannot open this file",
+                                                       "Error: Cannot create file!", "Error: Cannot create file!",
+                                                       "Error: Cannot create file!"}));
+    EXPECT_EQ(ReadFile(readOnly), Bytes(512, 7));
+    EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
+}
+
+// A request to end from outside cancels the backup as Cancel does and the window quits once it
+// has ended: the old file stays, nothing is left beside it, and nothing more is asked.
+TEST_F(FileChoiceTest, AnEndRequestCancelsTheRunningBackupThenQuits)
+{
+    desk::Faults slow;
+    slow.pieces = {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 18};
+    slow.pieceDelayMs = 30;
+    desk->SetFaults(slow);
+    const std::string path = PathOf("show.wrk");
+    WriteFile(path, Bytes(512, 0x5A));
+    window->SelectOperation(TOLKmixer::kBackupUserData);
+    Form().ReceiveFileEdit->setText(QString::fromStdString(path));
+    dialogs.answers = {kAnswerYes};
+
+    QTest::mouseClick(Form().Start, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk->BytesFromPc().size() > 10; }, 20000));
+    window->EndRequested();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 20000));
+
+    EXPECT_EQ(window->CurrentOperation(), nullptr);
+    EXPECT_EQ(ReadFile(path), Bytes(512, 0x5A));
+    EXPECT_EQ(environment.FileNames(), std::vector<std::string>{"show.wrk"});
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Confirm: File already exist!\nOverwrite?",
+                                                       "Information: Transmission interrupted by user."}));
+}
+
+TEST_F(FileChoiceTest, AnEndRequestWhileIdleQuitsAtOnce)
+{
+    window->EndRequested();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(FileChoiceTest, ARefusedRestoreFocusesTheSendBox)
