@@ -5,6 +5,7 @@
 #include "desk/deskstate.h"
 #include "desk/options.h"
 #include "desk/transcript.h"
+#include "platform/standardstreams.h"
 
 #include <array>
 #include <csignal>
@@ -117,6 +118,7 @@ int Run(ProgramOptions options)
 
 int main(int argc, char** argv)
 {
+    olk::SecureStandardStreams();
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     ProgramOptions options;
     try {

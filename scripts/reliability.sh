@@ -5,9 +5,12 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 rows=$(mktemp)
-trap 'rm -f "$rows"' EXIT
+hostile=$(mktemp)
+trap 'rm -f "$rows" "$hostile"' EXIT
 status=0
 OLK_RELIABILITY_REPORT="$rows" "$build/tests/e2e/olk_e2e_tests" --gtest_filter='Matrix/*' >/dev/null || status=$?
+OLK_HOSTILE_REPORT="$hostile" "$build/tests/e2e/olk_e2e_tests" --gtest_filter='HostileCaller.*:Hostile/*' \
+    >/dev/null || status=$?
 {
     echo "# Reliability: the fault matrix"
     echo
@@ -21,6 +24,38 @@ OLK_RELIABILITY_REPORT="$rows" "$build/tests/e2e/olk_e2e_tests" --gtest_filter='
     echo "| operation | what goes wrong | expected | observed | ended | time | files intact |"
     echo "|---|---|---|---|---|---|---|"
     cat "$rows"
+    cat <<'TEXT'
+
+## The hostile caller
+
+The command-line program (and, for signals, the window) started as a careless script, launcher
+or user would start it, by the same run. *Rule* numbers the classes below; *held* says the case
+kept its rule: no file lost, corrupted or left half written, nothing hung, and an exit status
+that tells the truth.
+
+1. The standard streams are never borrowed: a closed one gets the null device before anything
+   else is opened.
+2. A reader that goes away stops nothing: the job finishes, and output that could not be written
+   gives exit status 74 afterwards.
+3. Only regular files with a write permission are replaced ("Cannot create file!", 33, and one
+   line saying why); a symbolic link is followed and stays; a trace is added to, never emptied.
+4. A backup before a restore never goes into the file to restore, by any name (33, no traffic).
+5. SIGTERM, SIGHUP and any number of SIGINTs cancel a transfer (9); a new file has no name until
+   it is whole, so even SIGKILL leaves the old file or nothing.
+6. A file is flushed to the medium before it takes its name, and the directory after; a failed
+   flush is the write error (34).
+7. A FIFO, a device or a directory given as an input is refused at once as a file that cannot be
+   opened (1).
+8. Sizes are bounded before use: a huge sparse `.hex` or `.WRK` is refused (3) without being read
+   whole.
+9. Controls in text from a desk or a file are printed as `\xNN`.
+10. A description is accepted only when the field holds it whole, a line break taking two bytes
+    (checked in the command line's and the description editor's own tests).
+
+| rule | situation | outcome | held |
+|---|---|---|---|
+TEXT
+    cat "$hostile"
     cat <<'TEXT'
 
 ## Fuzzing
@@ -42,5 +77,5 @@ corpus first, so every test run replays it, and is fixed after. The `desklink` s
 with those sanitizers and run every test, corpora included; CI runs both after the plain suite.
 TEXT
 } > "$root/docs/reliability.md"
-echo "docs/reliability.md: $(wc -l < "$rows") scenarios" >&2
+echo "docs/reliability.md: $(wc -l < "$rows") scenarios, $(wc -l < "$hostile") hostile-caller cases" >&2
 exit $status

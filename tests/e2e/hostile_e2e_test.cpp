@@ -231,6 +231,48 @@ INSTANTIATE_TEST_SUITE_P(Hostile, SignalTest,
                                     (info.param.existing ? "OverAFile" : "OntoANewName");
                          });
 
+// Not even SIGKILL, which no program can answer, leaves part of a backup under any name: the new
+// file has none until it is whole.
+TEST_F(HostileCaller, SigkillMidBackupLeavesTheOldFileOrNothing)
+{
+    const std::string path = PathOf("show.wrk");
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing);
+        StartSlowDesk();
+        if (existing)
+            WriteFile(path, kOldBackup);
+        const auto result = Cli({"backup", path, "--force"}, [&](int pid) {
+            WaitForBlocks(command::kBackup.size() + 4 + 2);
+            kill(pid, SIGKILL);
+        });
+        const std::vector<std::string> expected =
+            existing ? std::vector<std::string>{"show.wrk"} : std::vector<std::string>{};
+        EXPECT_EQ(result.exitStatus, 128 + SIGKILL);
+        EXPECT_EQ(Files(), expected);
+        if (existing) {
+            EXPECT_EQ(ReadFile(path), kOldBackup);
+            std::filesystem::remove(path);
+        }
+        Report("5", std::string("SIGKILL during a backup ") + (existing ? "over a file" : "onto a new name"),
+               existing ? "old file kept, nothing beside" : "nothing left", Files() == expected);
+    }
+}
+
+// The window takes SIGTERM as the desktop sends it at logout: with no transfer running it quits
+// at once and in order.
+TEST_F(HostileCaller, TheWindowQuitsOnSigterm)
+{
+    StartDesk();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const auto result = test::RunProgram(OLKMIXER_WINDOW, {}, [](int pid) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        kill(pid, SIGTERM);
+    });
+    unsetenv("QT_QPA_PLATFORM");
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    Report("5", "SIGTERM to the idle window", "exit " + std::to_string(result.exitStatus), result.exitStatus == 0);
+}
+
 // ---- targets ---------------------------------------------------------------------------------
 
 struct TargetCase {
@@ -445,7 +487,9 @@ TEST_F(HostileCaller, ABackupIsFlushedBeforeItTakesItsNameAndTheDirectoryAfter)
     const std::string path = PathOf("show.wrk");
     WriteFile(path, kOldBackup);
     const std::string log = PathOf("sync.log");
-    const std::string preload = "LD_PRELOAD=" + Quoted(OLK_SYNC_FAULTS) + " OLK_SYNC_LOG=" + Quoted(log);
+    // A sanitizer's runtime would rather come first among the libraries; here it follows ours.
+    const std::string preload = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" LD_PRELOAD=" +
+                                Quoted(OLK_SYNC_FAULTS) + " OLK_SYNC_LOG=" + Quoted(log);
 
     const auto done = Shell({"backup", path, "--force", "--description", "night"}, "2>/dev/null", preload);
     std::ifstream in(log);
