@@ -45,6 +45,17 @@ std::string Quoted(const std::string& word)
     return quoted + "'";
 }
 
+// A case's situation as a test name: its letters and digits.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (const char c : info.param.name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+}
+
 void Report(const std::string& rule, const std::string& situation, const std::string& outcome, bool held)
 {
     if (const char* path = std::getenv("OLK_HOSTILE_REPORT"))
@@ -142,13 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"all three closed", "0<&- >&- 2>&-", 0},
                     StreamCase{"messages into a reader that stops at once", "2>&1 | true", 74},
                     StreamCase{"messages into a full disk", "2>/dev/full", 74}),
-    [](const testing::TestParamInfo<StreamCase>& info) {
-        std::string name;
-        for (const char c : info.param.name)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                name += c;
-        return name;
-    });
+    CaseName<StreamCase>);
 
 TEST_F(HostileCaller, AFixtureIsSavedThoughItsTextFindsNoReader)
 {
@@ -342,13 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"a link to /proc/self/fd/1", [](const std::string& p) { LinkTo("/proc/self/fd/1", p); }},
                     TargetCase{"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
                     TargetCase{"a file without write permission", MakeReadOnly}),
-    [](const testing::TestParamInfo<TargetCase>& info) {
-        std::string name;
-        for (const char c : info.param.name)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                name += c;
-        return name;
-    });
+    CaseName<TargetCase>);
 
 // A link is followed: the file it names is replaced in its own directory, and the link stays.
 TEST_F(HostileCaller, ALinkedTargetReplacesTheFileItNamesAndStaysALink)
@@ -445,13 +444,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& p) { LinkTo("/dev/zero", p); }, 1},
                     InputCase{"a sparse 64 GiB .hex", {"firmware", "IN"}, MakeSparse, 3},
                     InputCase{"a sparse 64 GiB .WRK that keeps the length rule", {"restore", "IN"}, MakeSparseWork, 3}),
-    [](const testing::TestParamInfo<InputCase>& info) {
-        std::string name;
-        for (const char c : info.param.name)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                name += c;
-        return name;
-    });
+    CaseName<InputCase>);
 
 // ---- text that would drive a terminal ------------------------------------------------------
 
