@@ -77,7 +77,7 @@ int Open(const std::string& path, OpenMode mode, Failure* failure)
     Failure reason = handle < 0 ? FailureOf(errno) : Failure::None;
     if (handle >= 0 && !IsRegularFile(handle))
         reason = Failure::NotRegular;
-    else if (handle >= 0 && mode == OpenMode::ReadWrite && GrantsNoWrite(handle))
+    else if (handle >= 0 && (mode == OpenMode::ReadWrite || mode == OpenMode::Append) && GrantsNoWrite(handle))
         reason = Failure::AccessDenied;
     if (handle >= 0 && (reason != Failure::None || !MakeBlocking(handle))) {
         ::close(handle);

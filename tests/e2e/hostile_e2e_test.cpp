@@ -184,6 +184,13 @@ TEST_F(HostileCaller, ATraceAddsToItsFileAndNeverEmptiesIt)
     EXPECT_EQ(std::string(written.begin(), written.begin() + 5), "kept\n");
     EXPECT_NE(std::string(written.begin(), written.end()).find("PC->desk"), std::string::npos);
     Report("2, 3", "--trace naming an existing file", "added to its end", written.size() > 5);
+
+    chmod(trace.c_str(), 0444);
+    const auto refused = Cli({"--trace", trace, "info"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(ReadFile(trace), written);
+    Report("3", "--trace naming a read-only file", "1, the file as it was",
+           refused.exitStatus == 1 && ReadFile(trace) == written);
 }
 
 // ---- signals --------------------------------------------------------------------------------
