@@ -280,8 +280,9 @@ void TakeOverAttributes(int handle, const std::string& target)
     if (::stat(target.c_str(), &old) != 0)
         return;
     ::fchmod(handle, old.st_mode & 07777);
+    // Only an administrator may hand a file to another user; anyone else keeps the new file.
     if (::fchown(handle, old.st_uid, old.st_gid) != 0)
-        return; // another user's file stays theirs only where we may say so
+        return;
 }
 
 } // namespace
