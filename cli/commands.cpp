@@ -243,7 +243,7 @@ int RunFixturesGet(Session& session, const std::string& port)
         MakeOperation<GetFixture>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures), name);
     if (status != kExitDone)
         return status;
-    PrintData(session, fixtures.FixtureText());
+    PrintData(session, WithTerminalBreaks(fixtures.FixtureText()));
     return SaveDownloadedFixture(session, path, fixtures.Downloaded());
 }
 

@@ -49,8 +49,6 @@ bool Sync(int handle);
 // False when the system reported a failure of a write it had still to complete.
 bool Close(int handle);
 
-bool Delete(const std::string& path);
-
 // What stands at a path a new file is to be put at.
 enum class TargetState {
     Missing,     // nothing yet: the new file takes the name

@@ -150,11 +150,6 @@ bool Close(int handle)
     return ::close(handle) == 0 || errno == EINTR;
 }
 
-bool Delete(const std::string& path)
-{
-    return ::unlink(path.c_str()) == 0;
-}
-
 namespace {
 
 // A symbolic link is followed at most this many times; a longer chain counts as a loop.

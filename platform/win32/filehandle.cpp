@@ -158,11 +158,6 @@ bool Close(int handle)
     return handle == kNoHandle || _close(handle) == 0;
 }
 
-bool Delete(const std::string& path)
-{
-    return DeleteFileA(path.c_str()) != 0;
-}
-
 Target InspectTarget(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
