@@ -7,6 +7,7 @@
 #include "fuzz/scratchfile.h"
 #include "link/memory/memoryline.h"
 #include "link/resultcodes.h"
+#include "platform/memory/virtualclock.h"
 #include "tests/support/linkenvironment.h"
 #include "userdata/datafile.h"
 
@@ -24,12 +25,14 @@ const std::string& OperationDirectory()
     return directory;
 }
 
-void PrintSession(const olk::test::RecordingViews& views, const olk::MemoryLine& line)
+// What the operation showed and how the line went, for the report of a broken promise.
+void PrintSession(const olk::test::RecordingViews& views, const olk::MemoryLine& line,
+                  std::chrono::milliseconds lineTime)
 {
     for (const auto& entry : views.log)
         std::fprintf(stderr, "  %s\n", entry.c_str());
-    std::fprintf(stderr, "  the PC wrote %zu bytes; the desk %s\n", line.FromPc().size(),
-                 line.HungUp() ? "hung up" : "stayed on the line");
+    std::fprintf(stderr, "  the PC wrote %zu bytes in %lld ms of line time; the desk %s\n", line.FromPc().size(),
+                 static_cast<long long>(lineTime.count()), line.HungUp() ? "hung up" : "stayed on the line");
 }
 
 } // namespace
@@ -43,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const fuzz::DeskChunk& chunk : script.chunks)
         line.Answer(chunk.after, chunk.bytes);
     test::RecordingViews views;
+    const auto start = clock::VirtualTime();
     const std::optional<int> code = fuzz::RunOperation(script, OperationDirectory(), views);
     if (!code || views.endedNotices != 1)
-        PrintSession(views, line);
+        PrintSession(views, line, clock::VirtualTime() - start);
     OLK_FUZZ_CHECK(code.has_value());
     OLK_FUZZ_CHECK(views.endedNotices == 1);
     if (script.operation == fuzz::Operation::Backup) {
