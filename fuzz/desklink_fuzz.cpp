@@ -1,6 +1,7 @@
 // The desk side of the link: a desk that answers with any bytes at any moment, then hangs up.
-// Whatever it sends, the operation ends with its notice and nothing crashes; a backup never leaves
-// a half-written file behind. The desk is the in-memory line, and every wait of the operation
+// Whatever it sends, the operation ends with its notice and nothing crashes, a desk that falls
+// silent is given up within the line's own timeouts, and a backup never leaves a half-written file
+// behind. The desk is the in-memory line, and every wait of the operation
 // passes on the fuzz build's own clock, so an input costs no more than the work it causes.
 #include "fuzz/deskscript.h"
 #include "fuzz/fuzzcheck.h"
@@ -15,6 +16,10 @@
 #include <filesystem>
 
 namespace {
+
+// The longest chain of the line's timeouts after the desk's last byte is a handshake answer cut
+// short, then a block that never comes, read three times: under six seconds at 9600 baud.
+constexpr auto kLongestSilence = std::chrono::seconds(10);
 
 const std::string& OperationDirectory()
 {
@@ -48,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     test::RecordingViews views;
     const auto start = clock::VirtualTime();
     const std::optional<int> code = fuzz::RunOperation(script, OperationDirectory(), views);
-    if (!code || views.endedNotices != 1)
+    const auto silence = clock::VirtualTime() - line.SilentSince();
+    if (!code || views.endedNotices != 1 || silence > kLongestSilence)
         PrintSession(views, line, clock::VirtualTime() - start);
     OLK_FUZZ_CHECK(code.has_value());
     OLK_FUZZ_CHECK(views.endedNotices == 1);
+    OLK_FUZZ_CHECK(silence <= kLongestSilence);
     if (script.operation == fuzz::Operation::Backup) {
         // A backup is either whole, its length and sum checked, or not there at all.
         const std::string backup = OperationDirectory() + "/backup.wrk";

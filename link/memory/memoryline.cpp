@@ -1,5 +1,7 @@
 #include "link/memory/memoryline.h"
 
+#include "platform/memory/virtualclock.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -14,7 +16,7 @@ std::map<std::string, MemoryLine*> plugged;
 
 } // namespace
 
-MemoryLine::MemoryLine(std::string portName) : portName_(std::move(portName))
+MemoryLine::MemoryLine(std::string portName) : portName_(std::move(portName)), silentSince_(clock::VirtualTime())
 {
     std::lock_guard guard(pluggedMutex);
     plugged[portName_] = this;
@@ -80,6 +82,7 @@ void MemoryLine::Play()
         pcBytesSinceRun_ -= runs_.front().afterPcBytes;
         arrived_.insert(arrived_.end(), runs_.front().bytes.begin(), runs_.front().bytes.end());
         runs_.pop_front();
+        silentSince_ = clock::VirtualTime();
     }
     if (runs_.empty() && pcBytesSinceRun_ > 0) {
         // What the PC had not read yet goes with the line.

@@ -4,6 +4,7 @@
 // written enough since the run before, keeps every byte the PC writes, and hangs up when the PC
 // writes again after its last run; a hung-up line, like a pulled cable, takes and gives nothing.
 // A COM name with no line plugged in is a device that is not there.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -26,6 +27,8 @@ public:
     // Every byte the PC wrote, in order.
     const std::vector<uint8_t>& FromPc() const { return fromPc_; }
     bool HungUp() const { return hungUp_; }
+    // When, on the fuzz build's clock, the desk last sent a run: from then on it has said nothing.
+    std::chrono::milliseconds SilentSince() const { return silentSince_; }
 
     // The PC's side. Open gives the line plugged in under the name, or null when there is none,
     // it is open already or it has hung up; one opener at a time, as with a locked device.
@@ -52,6 +55,7 @@ private:
     std::size_t readOffset_ = 0;
     std::vector<uint8_t> fromPc_;
     std::size_t pcBytesSinceRun_ = 0;
+    std::chrono::milliseconds silentSince_;
     bool open_ = false;
     bool hungUp_ = false;
 };
