@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     const std::string corpus = argv[1];
     test::LinkEnvironment environment;
     std::filesystem::create_directories(corpus);
+    fuzz::WriteOperationFiles(environment.Directory());
     constexpr uint8_t kAllYes = 0xFF;
     for (uint8_t operation = 0; operation < static_cast<uint8_t>(fuzz::Operation::Count); ++operation) {
         for (const uint8_t baudIndex : {uint8_t{0}, uint8_t{1}}) {

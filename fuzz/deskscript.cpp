@@ -4,8 +4,10 @@
 #include "fixtures/addfixture.h"
 #include "fixtures/getfixture.h"
 #include "fixtures/removefixture.h"
+#include "firmware/hexreader.h"
 #include "fixtures/richiedielencofxt.h"
 #include "link/getinfo.h"
+#include "link/littleendian.h"
 #include "tests/support/hexfiles.h"
 #include "tests/support/recordingfixtures.h"
 #include "tests/support/testimages.h"
@@ -48,21 +50,30 @@ OperationPtr<ProtocolloMixer> Prepared(const DeskScript& script, const std::stri
         return Make<BackupUserData>(script, views);
     case Operation::Restore:
         *argument = directory + "/restore.wrk";
-        test::WriteFile(*argument, WorkImage());
         return Make<RestoreUserData>(script, views);
     case Operation::Firmware:
         *argument = directory + "/update.hex";
-        WriteText(*argument, test::HexText(test::SignedImage()));
         return MakeOperation<AggiornaFirmware>(kPort, views.Targets(), views.AsViews());
     case Operation::List: return Make<RichiediElencoFXT>(script, views, fixtures);
     case Operation::Get: *argument = "FIX0"; return Make<GetFixture>(script, views, fixtures);
     case Operation::Add:
         *argument = directory + "/lamp.fxt";
-        test::WriteFile(*argument, FixtureImage());
         return Make<AddFixture>(script, views, fixtures);
     case Operation::Remove: *argument = "FIX0"; return Make<RemoveFixture>(script, views);
     default: return Make<GetInfo>(script, views);
     }
+}
+
+// A firmware file of a few records: the reader fills the rest of the image, so the file reads at
+// once while the whole image still goes out and its sum still counts.
+std::string FirmwareText()
+{
+    const std::vector<uint8_t> code{0x02, 0x28, 0x10, 0x75, 0x81, 0x60, 0x12, 0x30, 0x00, 0x80, 0xFE};
+    std::vector<uint8_t> image(firmware::kImageSize, firmware::kFill);
+    std::copy(code.begin(), code.end(), image.begin() + firmware::kCheckedFrom);
+    std::vector<uint8_t> sum(4);
+    WriteDWord(sum.data(), 0, firmware::ImageChecksum(image));
+    return test::HexRecord(firmware::kCheckedFrom, code) + test::HexRecord(firmware::kChecksumOffset, sum) + test::HexRecord(0, {}, 1);
 }
 
 } // namespace
@@ -120,6 +131,13 @@ std::vector<uint8_t> WorkImage()
 std::vector<uint8_t> FixtureImage()
 {
     return desk::test::FixtureFile("LAMP", 300);
+}
+
+void WriteOperationFiles(const std::string& directory)
+{
+    test::WriteFile(directory + "/restore.wrk", WorkImage());
+    WriteText(directory + "/update.hex", FirmwareText());
+    test::WriteFile(directory + "/lamp.fxt", FixtureImage());
 }
 
 std::optional<int> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views)

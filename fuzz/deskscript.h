@@ -37,6 +37,10 @@ const char* NameOf(Operation operation);
 std::vector<uint8_t> WorkImage();
 std::vector<uint8_t> FixtureImage();
 
+// Writes the files the operations read into directory: a restore's data file, the firmware image
+// and the fixture to add. They are only read, so one writing serves every run.
+void WriteOperationFiles(const std::string& directory);
+
 // Runs the operation on COM1 as the main window does, with its files in directory, and returns
 // the code it reported, or nullopt when its end-of-operation notice did not come in time.
 std::optional<int> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views);

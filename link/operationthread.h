@@ -1,13 +1,14 @@
 #pragma once
 // A thread created suspended, started once by Resume, asked to stop by Terminate (the body polls
 // Terminated), able to run a routine on the user-interface thread and wait for it, and whose
-// destruction waits for a running body.
+// destruction waits for a running body. The body runs on a thread of its own, which is kept after
+// it for the next operation's body: starting an operation hands a body over instead of making a
+// thread, which costs far more where a sanitizer watches every thread.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace olk {
 
@@ -59,7 +60,7 @@ private:
 
     UiThread& ui_;
     std::shared_ptr<Lifetime> lifetime_;
-    std::thread thread_;
+    bool started_ = false;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
     std::atomic<bool> abandoned_{false};

@@ -39,6 +39,9 @@ public:
 
     // The multiplier m of the total timeouts: 16000 ÷ rate + 1 up to 9600 baud, else 1.
     static uint32_t TimeoutMultiplier(uint32_t constructionRate);
+    static constexpr uint32_t kTimeoutConstantMs = 1000;
+    // The longest a transfer of count bytes waits: m·count + 1000 ms.
+    static uint32_t TotalTimeoutMs(uint32_t multiplier, uint32_t count);
 
 private:
     struct Device; // the platform's open device and the settings kept for it

@@ -2,10 +2,10 @@
 
 #include "link/datablock.h"
 #include "link/resultcodes.h"
+#include "platform/clock.h"
 
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace olk {
 namespace {
@@ -206,10 +206,10 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
     WriteDWord(rateValue, 0, currentBaudRate_);
     if (serialPort_->Write(rateValue, sizeof rateValue) == 0)
         Raise(result::kLineFailure);
-    std::this_thread::sleep_for(kPauseBeforeSwitch);
+    clock::Sleep(kPauseBeforeSwitch);
     serialPort_->SetBaudRate(currentBaudRate_);
     buffer_.assign(kBlockSize, 0);
-    std::this_thread::sleep_for(kPauseAfterSwitch);
+    clock::Sleep(kPauseAfterSwitch);
 }
 
 uint32_t ProtocolloMixer::ChooseBaudRate()

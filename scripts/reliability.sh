@@ -4,6 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
+kept=$(cat "$root/docs/reliability.md")
 rows=$(mktemp)
 hostile=$(mktemp)
 trap 'rm -f "$rows" "$hostile"' EXIT
@@ -56,26 +57,10 @@ that tells the truth.
 |---|---|---|---|
 TEXT
     cat "$hostile"
-    cat <<'TEXT'
-
-## Fuzzing
-
-Every reader of untrusted bytes has a libFuzzer target in `fuzz/` with a seed corpus in
-`fuzz/corpus/NAME`: `hexreader` (the `.hex` reader), `datafile` (header checks and previews),
-`fixturefile` (a fixture's size, name and text, and what the description manager shows of it),
-`fixturelist` (the fixture list stream, cut anywhere), `descriptionstore` (storing a description)
-and `desklink` (a desk that answers every operation with any bytes at any moment, then hangs
-up). Each target also checks what the code promises, not only that it does not crash. The test
-command replays every corpus; `scripts/fuzz.sh NAME SECONDS` fuzzes one target with clang,
-AddressSanitizer and UndefinedBehaviorSanitizer. An input that breaks a promise goes into the
-corpus first, so every test run replays it, and is fixed after. The `desklink` seeds are made by
-`build/fuzz/desklinkseeds DIRECTORY` from the simulator's transcripts of whole sessions.
-
-## Sanitizers
-
-`scripts/sanitize.sh address,undefined` and `scripts/sanitize.sh thread` build the whole tree
-with those sanitizers and run every test, corpora included; CI runs both after the plain suite.
-TEXT
+    # The sections after the tables are kept as they stand: their figures come from long fuzz runs,
+    # not from this script.
+    echo
+    sed -n '/^## Fuzzing$/,$p' <<<"$kept"
 } > "$root/docs/reliability.md"
 echo "docs/reliability.md: $(wc -l < "$rows") scenarios, $(wc -l < "$hostile") hostile-caller cases" >&2
 exit $status

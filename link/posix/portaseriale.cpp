@@ -18,8 +18,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kTimeoutConstantMs = 1000;
-
 struct RateSpeed {
     uint32_t rate;
     speed_t speed;
@@ -103,7 +101,7 @@ uint32_t Transfer(int fd, uint32_t multiplier, short direction, uint32_t count,
 {
     if (fd < 0)
         return 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(multiplier * count + kTimeoutConstantMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(PortaSeriale::TotalTimeoutMs(multiplier, count));
     uint32_t done = 0;
     while (done < count && WaitFor(fd, direction, deadline)) {
         const ssize_t moved = step(done);

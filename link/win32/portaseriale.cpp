@@ -7,8 +7,6 @@
 namespace olk {
 namespace {
 
-constexpr DWORD kTimeoutConstantMs = 1000;
-
 // The desk's line: 8N1, no flow control of either kind, DTR and RTS held off. Every member not
 // set here keeps what the driver reported.
 void SetLineSettings(DCB& control, uint32_t rate)
@@ -45,9 +43,9 @@ COMMTIMEOUTS TotalTimeouts(DWORD multiplier)
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = 0;
     timeouts.ReadTotalTimeoutMultiplier = multiplier;
-    timeouts.ReadTotalTimeoutConstant = kTimeoutConstantMs;
+    timeouts.ReadTotalTimeoutConstant = PortaSeriale::kTimeoutConstantMs;
     timeouts.WriteTotalTimeoutMultiplier = multiplier;
-    timeouts.WriteTotalTimeoutConstant = kTimeoutConstantMs;
+    timeouts.WriteTotalTimeoutConstant = PortaSeriale::kTimeoutConstantMs;
     return timeouts;
 }
 

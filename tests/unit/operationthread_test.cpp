@@ -97,5 +97,28 @@ TEST(OperationThread, DestructionReleasesABodyWaitingInSynchronize)
     EXPECT_FALSE(returned);
 }
 
+// Threads are kept for the next body, but a body never waits for another one to end: two
+// operations at once (two desks from the command line) run side by side, one after another too.
+TEST(OperationThread, BodiesRunSideBySide)
+{
+    EventLoop loop;
+    for (int round = 0; round < 3; ++round) {
+        std::atomic<bool> secondRan{false};
+        std::atomic<bool> firstSawSecond{false};
+        auto first = MakeOperation<ScriptedThread>(loop, [&](ScriptedThread&) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!secondRan && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            firstSawSecond = secondRan.load();
+        });
+        auto second = MakeOperation<ScriptedThread>(loop, [&](ScriptedThread&) { secondRan = true; });
+        first->Resume();
+        second->Resume();
+        first.reset();
+        second.reset();
+        EXPECT_TRUE(firstSawSecond) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace olk
