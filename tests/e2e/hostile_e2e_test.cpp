@@ -259,6 +259,8 @@ TEST_F(HostileCaller, SigkillMidBackupLeavesTheOldFileOrNothing)
         });
         const std::vector<std::string> expected =
             existing ? std::vector<std::string>{"show.wrk"} : std::vector<std::string>{};
+        const bool held = result.exitStatus == 128 + SIGKILL && Files() == expected &&
+                          (!existing || ReadFile(path) == kOldBackup);
         EXPECT_EQ(result.exitStatus, 128 + SIGKILL);
         EXPECT_EQ(Files(), expected);
         if (existing) {
@@ -266,7 +268,7 @@ TEST_F(HostileCaller, SigkillMidBackupLeavesTheOldFileOrNothing)
             std::filesystem::remove(path);
         }
         Report("5", std::string("SIGKILL during a backup ") + (existing ? "over a file" : "onto a new name"),
-               existing ? "old file kept, nothing beside" : "nothing left", Files() == expected);
+               existing ? "old file kept, nothing beside" : "nothing left", held);
     }
 }
 
