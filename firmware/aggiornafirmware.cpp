@@ -39,15 +39,13 @@ void AggiornaFirmware::ReadFirmwareFile(const std::string& path)
         Raise(result::kCannotOpenFile);
     // The text buffer holds exactly what the file holds; the scan never reads past it.
     const int64_t length = file::Length(fileHandle_);
-    if (length > firmware::kLargestText) {
-        file::Close(fileHandle_);
-        fileHandle_ = file::kNoHandle;
-        Raise(result::kFileUnusable);
-    }
-    std::vector<uint8_t> text(length > 0 ? static_cast<std::size_t>(length) : 0);
+    const bool tooLong = length > firmware::kLargestText;
+    std::vector<uint8_t> text(length > 0 && !tooLong ? static_cast<std::size_t>(length) : 0);
     const long long got = text.empty() ? 0 : file::Read(fileHandle_, text.data(), text.size());
     file::Close(fileHandle_);
     fileHandle_ = file::kNoHandle;
+    if (tooLong)
+        Raise(result::kFileUnusable);
     if (got <= 0)
         Raise(result::kReadError);
     buffer_.assign(transferSize_, firmware::kFill);

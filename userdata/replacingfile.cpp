@@ -14,9 +14,15 @@ ReplacingFile::~ReplacingFile()
 
 std::string ReplacingFile::Refusal(const std::string& path, const std::string& protectedFile)
 {
+    return RefusalOf(file::InspectTarget(path), path, protectedFile);
+}
+
+std::string ReplacingFile::RefusalOf(const file::Target& target, const std::string& path,
+                                     const std::string& protectedFile)
+{
     if (!protectedFile.empty() && file::SameFile(path, protectedFile))
         return "it is the file to be restored";
-    switch (file::InspectTarget(path).state) {
+    switch (target.state) {
     case file::TargetState::ReadOnly: return "the file is read-only";
     case file::TargetState::NotAFile: return "not a regular file";
     case file::TargetState::Missing:
@@ -34,9 +40,9 @@ ReplacingFile::Opening ReplacingFile::Opened(file::Failure failure) const
 
 ReplacingFile::Opening ReplacingFile::Create()
 {
-    if (!Refusal(target_, protected_).empty())
-        return Opening::CannotCreate;
     const file::Target target = file::InspectTarget(target_);
+    if (!RefusalOf(target, target_, protected_).empty())
+        return Opening::CannotCreate;
     place_ = target.path;
     if (target.state == file::TargetState::Replaceable)
         return Opening::Exists;

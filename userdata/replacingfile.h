@@ -45,6 +45,9 @@ public:
     static std::string Refusal(const std::string& path, const std::string& protectedFile = {});
 
 private:
+    // The same, for a target already inspected.
+    static std::string RefusalOf(const file::Target& target, const std::string& path,
+                                 const std::string& protectedFile);
     Opening Opened(file::Failure failure) const;
 
     std::string target_;
