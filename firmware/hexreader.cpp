@@ -2,6 +2,8 @@
 
 #include "link/littleendian.h"
 
+#include <numeric>
+
 namespace olk::firmware {
 namespace {
 
@@ -84,10 +86,7 @@ ScanResult ScanRecords(const uint8_t* text, std::size_t length, std::vector<uint
 
 uint32_t ImageChecksum(const std::vector<uint8_t>& image)
 {
-    uint32_t sum = 0;
-    for (std::size_t i = kCheckedFrom; i < kChecksumOffset; ++i)
-        sum += image[i];
-    return sum;
+    return std::accumulate(image.begin() + kCheckedFrom, image.begin() + kChecksumOffset, uint32_t{0});
 }
 
 bool ImageChecksumMatches(const std::vector<uint8_t>& image)

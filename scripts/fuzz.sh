@@ -6,18 +6,41 @@
 # in fuzz/corpus/TARGET are read, never written; what the fuzzer finds new goes to
 # build-fuzz/corpus/TARGET, and an input that breaks something to build-fuzz/faults/TARGET. Such
 # an input belongs in fuzz/corpus/TARGET, where every test run replays it, before the fix.
+#
+# The target is built with AddressSanitizer and UndefinedBehaviorSanitizer. FUZZ_SANITIZE=none
+# builds it without them (in build-fuzz-plain, its findings in build-fuzz/corpus as well): several
+# times as many inputs a second, which catches crashes, hangs and broken promises only, so every
+# input the run kept is replayed afterwards on the sanitized build.
 set -euo pipefail
 
 target=${1:?usage: scripts/fuzz.sh TARGET [SECONDS [RUNS]]}
 seconds=${2:-60}
 runs=${3:--1}
+sanitize=${FUZZ_SANITIZE:-address,undefined}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build="$root/build-fuzz"
 source "$root/scripts/packages.sh"
 ensure_packages "${base_packages[@]}" clang libclang-rt-14-dev
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DOLK_FUZZ=ON -DOLK_SANITIZE=address,undefined >/dev/null
-cmake --build "$build" --target "fuzz_$target"
-mkdir -p "$build/corpus/$target" "$build/faults/$target"
-"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -runs="$runs" -print_final_stats=1 -timeout=90 -artifact_prefix="$build/faults/$target/" \
-    "$build/corpus/$target" "$root/fuzz/corpus/$target"
+# Configures and builds the target in $1 with the sanitizers in $2 ("none" for none).
+build_target() {
+    local sanitizers=()
+    [ "$2" = none ] || sanitizers=(-DOLK_SANITIZE="$2")
+    CC=clang CXX=clang++ cmake -S "$root" -B "$1" -G Ninja -DOLK_FUZZ=ON "${sanitizers[@]}" >/dev/null
+    cmake --build "$1" --target "fuzz_$target"
+}
+
+sanitized="$root/build-fuzz"
+build=$sanitized
+[ "$sanitize" = none ] && build="$root/build-fuzz-plain"
+build_target "$build" "$sanitize"
+corpus="$sanitized/corpus/$target"
+faults="$sanitized/faults/$target"
+mkdir -p "$corpus" "$faults"
+"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -runs="$runs" -print_final_stats=1 -timeout=90 -artifact_prefix="$faults/" \
+    "$corpus" "$root/fuzz/corpus/$target"
+
+if [ "$sanitize" = none ]; then
+    echo "Replaying the corpus under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build_target "$sanitized" address,undefined
+    "$sanitized/fuzz/fuzz_$target" -runs=0 -artifact_prefix="$faults/" "$corpus" "$root/fuzz/corpus/$target"
+fi
