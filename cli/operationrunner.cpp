@@ -2,6 +2,7 @@
 
 #include "cli/commandline.h"
 #include "link/resultcodes.h"
+#include "platform/portmap.h"
 
 
 namespace olk::cli {
@@ -37,6 +38,15 @@ int OperationRunner::Run(OperationPtr<ProtocolloMixer> operation)
     return RunToEnd(std::move(operation), true);
 }
 
+// A driver that cannot run a rate keeps the one it had while the desk switches, so every byte
+// after is garbled; the system's message then only says the line failed.
+void OperationRunner::HintRefusedRate(const std::string& port, uint32_t rate)
+{
+    const std::string device = PortMap::ForCurrentProcess().Resolve(port).value_or(port);
+    const std::string named = device == port ? port : port + " (" + device + ")";
+    views_.PrintHint(named + " refused " + std::to_string(rate) + " baud; try a lower rate or Auto");
+}
+
 // A refused Prepare has reported already. A Ctrl-C that came while an earlier operation of the
 // same command was ending stops this one before it reaches the desk.
 int OperationRunner::RunToEnd(OperationPtr<ProtocolloMixer> operation, bool start)
@@ -49,6 +59,8 @@ int OperationRunner::RunToEnd(OperationPtr<ProtocolloMixer> operation, bool star
     }
     views_.RunUntilEnded();
     views_.SetRunning(nullptr);
+    if (const uint32_t refused = operation->RefusedRate())
+        HintRefusedRate(operation->PortName(), refused);
     const int code = operation->ReportedCode();
     operation.reset();
     return ExitStatusFor(code, views_.Declined());

@@ -26,6 +26,7 @@ public:
 
 private:
     int RunToEnd(OperationPtr<ProtocolloMixer> operation, bool start);
+    void HintRefusedRate(const std::string& port, uint32_t rate);
 
     TerminalViews& views_;
 };

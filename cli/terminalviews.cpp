@@ -117,6 +117,11 @@ void TerminalViews::PrintMessage(const std::string& text)
     std::fflush(messages_);
 }
 
+void TerminalViews::PrintHint(const std::string& text)
+{
+    PrintMessage("olkmixer-cli: " + text);
+}
+
 bool TerminalViews::Ask(const std::string& question)
 {
     if (const auto fixed = fixedAnswers_.find(question); fixed != fixedAnswers_.end() || !interactive_) {

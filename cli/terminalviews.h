@@ -52,6 +52,9 @@ public:
     // True when a description given for a backup could not be written into its file.
     bool DescriptionLost() const { return descriptionLost_; }
 
+    // One line after the system's own message that tells the technician what lay behind it.
+    void PrintHint(const std::string& text);
+
 private:
     struct Caption : CaptionView {
         explicit Caption(std::string& value) : value(value) {}

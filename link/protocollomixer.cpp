@@ -207,7 +207,11 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
     if (serialPort_->Write(rateValue, sizeof rateValue) == 0)
         Raise(result::kLineFailure);
     clock::Sleep(kPauseBeforeSwitch);
-    serialPort_->SetBaudRate(currentBaudRate_);
+    // The desk has switched already, so a refusal is not acted on here: the first exchange at the
+    // new rate ends the operation. It is kept for whoever explains that end. A rate of 0 (no
+    // rate probed well) is refused by every port and leaves both ends at 9600, as meant.
+    if (!serialPort_->SetBaudRate(currentBaudRate_) && currentBaudRate_ != 0)
+        refusedRate_ = currentBaudRate_;
     buffer_.assign(kBlockSize, 0);
     clock::Sleep(kPauseAfterSwitch);
 }

@@ -74,6 +74,8 @@ public:
     const std::string& PortName() const { return portName_; }
     const std::string& FileName() const { return fileName_; }
     uint32_t CurrentBaudRate() const { return currentBaudRate_; }
+    // The rate the desk was told to switch to and the port did not take; 0 when there was none.
+    uint32_t RefusedRate() const { return refusedRate_; }
 
     // done × 100 ÷ total, as the progress bar shows it; a transfer of nothing is complete.
     static unsigned ProgressPosition(uint64_t done, uint64_t total);
@@ -106,6 +108,7 @@ protected:
     uint32_t transferSize_ = 65536;
     uint32_t currentBaudRate_ = kGreetingRate;
     uint32_t requestedBaudRate_;
+    uint32_t refusedRate_ = 0;
     uint32_t expectedDataSum_ = 0;
     std::string portName_;
     std::string fileName_;

@@ -5,11 +5,18 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <linux/serial.h>
+#include <optional>
 #include <poll.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,6 +55,59 @@ void MakeRaw8N1(termios& settings)
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
     settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
     settings.c_iflag |= IGNBRK;
+}
+
+// A driver may leave a rate it cannot run in place without an error (an on-board UART asked for
+// more than its clock gives keeps the rate it had), so the settings count as applied only when the
+// driver reads back the speed asked for. A refused change is undone, so the device keeps the kept
+// settings whatever the driver half-applied.
+bool ApplySettings(int fd, const termios& wanted, const termios& kept)
+{
+    termios applied{};
+    if (tcsetattr(fd, TCSANOW, &wanted) == 0 && tcgetattr(fd, &applied) == 0 &&
+        cfgetospeed(&applied) == cfgetospeed(&wanted) && cfgetispeed(&applied) == cfgetispeed(&wanted))
+        return true;
+    tcsetattr(fd, TCSANOW, &kept);
+    return false;
+}
+
+// A USB adapter's device sits under a USB host controller in sysfs; an on-board UART or a
+// pseudo-terminal does not.
+bool IsUsbDevice(int fd)
+{
+    struct stat status{};
+    if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    const std::string link =
+        "/sys/dev/char/" + std::to_string(major(status.st_rdev)) + ":" + std::to_string(minor(status.st_rdev));
+    char resolved[PATH_MAX];
+    return realpath(link.c_str(), resolved) && std::string_view(resolved).find("/usb") != std::string_view::npos;
+}
+
+// A USB adapter holds what it receives until its buffer fills or its latency timer runs out (16 ms
+// by default on FTDI chips), and every block of the protocol waits for an answer: at 460800 baud,
+// where a block takes 5.6 ms on the line, that timer alone would cut a transfer to a quarter of
+// the line's speed. Low latency sets the timer to 1 ms. Returns the flags to give back at close,
+// or nullopt when nothing was changed; a driver that refuses is not an error.
+std::optional<int> AskForLowLatency(int fd)
+{
+    serial_struct serial{};
+    if (!IsUsbDevice(fd) || ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0)
+        return std::nullopt;
+    const int previous = serial.flags;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (ioctl(fd, TIOCSSERIAL, &serial) != 0)
+        return std::nullopt;
+    return previous;
+}
+
+void GiveBackLatency(int fd, int flags)
+{
+    serial_struct serial{};
+    if (ioctl(fd, TIOCGSERIAL, &serial) != 0)
+        return;
+    serial.flags = flags;
+    ioctl(fd, TIOCSSERIAL, &serial);
 }
 
 // Modem lines exist on real ports only; a pseudo-terminal refuses the request, which is fine.
@@ -120,6 +180,7 @@ struct PortaSeriale::Device {
     termios settings{};   // as read from the driver and changed for the line, kept for rate changes
     uint32_t rate = 0;    // the rate the kept settings ask for
     uint32_t multiplier = 0;
+    std::optional<int> latencyFlags; // the driver's flags before low latency was asked for
 };
 
 PortaSeriale::PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure)
@@ -141,11 +202,13 @@ const char* PortaSeriale::Open(const std::string& portName, uint32_t baudRate)
         return "Ec2";
     speed_t speed;
     device.rate = baudRate;
+    const termios found = device.settings;
     MakeRaw8N1(device.settings);
     if (!SpeedOf(baudRate, &speed) || cfsetspeed(&device.settings, speed) != 0 ||
-        tcsetattr(device.fd, TCSANOW, &device.settings) != 0)
+        !ApplySettings(device.fd, device.settings, found))
         return "Ec3";
     LowerDtrAndRts(device.fd);
+    device.latencyFlags = AskForLowLatency(device.fd);
     // The total timeouts are counted in software; the driver must hand over whatever has arrived.
     device.multiplier = TimeoutMultiplier(baudRate);
     device.settings.c_cc[VMIN] = 0;
@@ -159,6 +222,8 @@ PortaSeriale::~PortaSeriale()
 {
     if (device_->fd < 0)
         return;
+    if (device_->latencyFlags)
+        GiveBackLatency(device_->fd, *device_->latencyFlags);
     // The flag outlives this descriptor while another one stays open on the device.
     ioctl(device_->fd, TIOCNXCL);
     ::close(device_->fd);
@@ -194,7 +259,7 @@ bool PortaSeriale::SetBaudRate(uint32_t rate)
     if (!SpeedOf(rate, &speed))
         return false;
     termios changed = device.settings;
-    if (cfsetspeed(&changed, speed) != 0 || tcsetattr(device.fd, TCSANOW, &changed) != 0)
+    if (cfsetspeed(&changed, speed) != 0 || !ApplySettings(device.fd, changed, device.settings))
         return false;
     device.settings = changed;
     return true;
