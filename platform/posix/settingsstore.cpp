@@ -4,11 +4,13 @@
 #include "platform/wholefile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace olk {
@@ -82,16 +84,25 @@ std::string EncodeValue(const std::string& value)
     return NeedsQuotes(value) ? "\"" + escaped + "\"" : escaped;
 }
 
+// An edit holds the lock for a few milliseconds; one held longer belongs to a copy that was
+// stopped mid-edit, and waiting on for it would hang this one.
+constexpr auto kLongestLockWait = std::chrono::seconds(2);
+constexpr auto kLockRetry = std::chrono::milliseconds(5);
+
 // Keeps other copies of the program from editing the store while it lives. An edit reads the
 // whole file and writes it back whole, so of two edits at once only the later would last. The
 // lock is on the file's directory, which stays the same while the file is replaced by a rename.
-// Where the directory cannot be made or opened, no edit can be written there either.
+// Where the directory cannot be made or opened, no edit can be written there either; where it
+// cannot be locked (a network file system may refuse), the edit goes ahead unlocked, as settings
+// are never worth failing a job for.
 class EditLock {
 public:
     explicit EditLock(const std::string& path) : fd_(OpenDirectoryOf(path))
     {
-        while (fd_ >= 0 && flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        const auto deadline = std::chrono::steady_clock::now() + kLongestLockWait;
+        while (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0 && (errno == EWOULDBLOCK || errno == EINTR) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kLockRetry);
     }
     ~EditLock()
     {
