@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // From a tty's device in sysfs up to the USB device that carries idVendor: the interface above a
 // CDC ACM tty, the interface and the device above a usb-serial one.
-constexpr int kLevelsUpToUsbDevice = 3;
+constexpr int kLevelsUpToUsbDevice = 2;
 
 PortAccess AccessAfter(int error)
 {
