@@ -141,6 +141,9 @@ int RunPorts(Session& session, const std::string&)
         for (const auto& line : facts ? PortDetails(*device, *facts) : std::vector<std::string>{})
             std::fprintf(session.data, "      %s\n", line.c_str());
     }
+    for (const auto& adapter : map.UnnamedAdapters())
+        std::fprintf(session.data, "-     %-24s has no name: COM5 to COM8 are taken (delete one in [Ports])\n",
+                     EscapeOnOneLine(adapter).c_str());
     return kExitDone;
 }
 

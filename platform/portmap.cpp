@@ -121,8 +121,10 @@ void PortMap::NameAdapters()
         if (HasName(adapter))
             continue;
         const auto free = FreeAdapterNames();
-        if (free.empty())
-            return;
+        if (free.empty()) {
+            unnamed_.push_back(adapter);
+            continue;
+        }
         const auto claimed = settings_ ? settings_->Claim(kPortMapGroup, free, adapter) : std::nullopt;
         named_[ComNumber(claimed.value_or(free.front()))] = adapter;
     }

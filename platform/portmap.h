@@ -48,6 +48,9 @@ public:
     // the name maps to no device.
     std::optional<std::string> Resolve(const std::string& name) const;
 
+    // The adapters present that have no name because COM5 to COM8 are all taken.
+    const std::vector<std::string>& UnnamedAdapters() const { return unnamed_; }
+
 private:
     std::optional<std::string> FromEnvironment(int number) const;
     std::optional<std::string> FromSettings(int number) const;
@@ -62,6 +65,7 @@ private:
     SettingsStore* settings_;
     PresentAdapters adapters_;
     std::map<int, std::string> named_; // names given here, which a read-only store cannot keep
+    std::vector<std::string> unnamed_;
 };
 
 // The adapters present under root: its dev/serial/by-id, else its dev/ttyUSB* then dev/ttyACM*;

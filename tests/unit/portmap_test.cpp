@@ -208,6 +208,7 @@ TEST_F(AdapterNamesTest, WhenEveryAdapterNameIsTakenANewAdapterHasNone)
 
     for (const auto& name : ComPortNames())
         EXPECT_NE(map.Resolve(name), adapter) << name;
+    EXPECT_EQ(map.UnnamedAdapters(), std::vector<std::string>{adapter});
 }
 
 TEST_F(AdapterNamesTest, AStoreThatCannotBeWrittenStillNamesAdaptersForTheProcess)
