@@ -27,7 +27,9 @@ const std::vector<CommandSpec>& Commands()
     static const std::vector<CommandSpec> commands{
         {"ports", 0, {}, "ports",
          "Lists COM1 to COM8 with the device each resolves to (through OLKMIXER_PORTS, the \"Ports\"\n"
-         "settings group or the defaults) and whether it can be opened now.\n"},
+         "settings group or the defaults) and whether it can be opened now. Below a port: the device\n"
+         "a link leads to, its driver, a USB adapter's ids, serial number and by-id link, and why it\n"
+         "does not open (missing, busy and who holds it, or the group that may use it).\n"},
         {"info", 0, {}, "info", "Greets the desk and prints its model name and firmware release.\n"},
         {"backup", 1, {{"--force", false}, {"--description", true}},
          "backup FILE [--force] [--description TEXT]",

@@ -5,6 +5,7 @@
 #include "cli/interrupts.h"
 #include "cli/linetracefile.h"
 #include "cli/operationrunner.h"
+#include "cli/portreport.h"
 #include "cli/terminal.h"
 #include "cli/terminalfixtures.h"
 #include "cli/terminaltext.h"
@@ -22,6 +23,7 @@
 #include "link/resultcodes.h"
 #include "platform/filehandle.h"
 #include "platform/portmap.h"
+#include "platform/portprobe.h"
 #include "platform/settingsstore.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/replacingfile.h"
@@ -124,15 +126,44 @@ std::string DefaultFixturePath(const std::string& typedName)
     return (std::filesystem::path(*directory) / fileName).string();
 }
 
+// Each port's first line keeps the layout scripts read; what is known of its device follows on
+// indented lines.
 int RunPorts(Session& session, const std::string&)
 {
     const PortMap map = PortMap::ForCurrentProcess();
+    const PortProbe probe;
     for (const auto& name : ComPortNames()) {
         const auto device = map.Resolve(name);
-        const char* state = !device ? "no device" : PortExists(name) ? "opens" : "does not open";
-        std::fprintf(session.data, "%-5s %-24s %s\n", name.c_str(), device ? device->c_str() : "-", state);
+        const auto facts = device ? std::optional(probe.Examine(*device)) : std::nullopt;
+        const char* state = !facts ? "no device" : facts->access == PortAccess::Opens ? "opens" : "does not open";
+        std::fprintf(session.data, "%-5s %-24s %s\n", name.c_str(), device ? EscapeOnOneLine(*device).c_str() : "-",
+                     state);
+        for (const auto& line : facts ? PortDetails(*device, *facts) : std::vector<std::string>{})
+            std::fprintf(session.data, "      %s\n", line.c_str());
     }
+    for (const auto& adapter : map.UnnamedAdapters())
+        std::fprintf(session.data, "-     %-24s has no name: COM5 to COM8 are taken (delete one in [Ports])\n",
+                     EscapeOnOneLine(adapter).c_str());
     return kExitDone;
+}
+
+// The one line the command line adds to "Cannot initialize device!" when the port did not open:
+// the port, its device and why. A port that opens now failed in its settings, which the system
+// does not explain.
+void ExplainUnopenedPort(Session& session, const std::string& port)
+{
+    const auto device = PortMap::ForCurrentProcess().Resolve(port);
+    const std::string shownPort = EscapeOnOneLine(port);
+    if (!device) {
+        std::fprintf(session.messages, "olkmixer-cli: %s: no device is mapped to it\n", shownPort.c_str());
+        return;
+    }
+    const std::string why = WhyNotOpen(PortProbe().Examine(*device));
+    if (why.empty())
+        return;
+    const std::string shownDevice = EscapeOnOneLine(*device);
+    const std::string where = *device == port ? shownDevice : shownPort + " (" + shownDevice + ")";
+    std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", where.c_str(), EscapeOnOneLine(why).c_str());
 }
 
 int RunInfo(Session& session, const std::string& port)
@@ -373,7 +404,10 @@ int RunWithDesk(Session& session, CommandRun run)
         ShowWindowMessage(session, kNoSerialDevice);
         return result::kCannotInitialize;
     }
-    return run(session, *port);
+    const int status = run(session, *port);
+    if (status == result::kCannotInitialize)
+        ExplainUnopenedPort(session, *port);
+    return status;
 }
 
 // Parse admits only the commands of the table.

@@ -12,9 +12,9 @@ namespace {
 // The C1 controls U+0080..U+009F in UTF-8: this lead byte, then the control's own low byte.
 constexpr unsigned char kC1Lead = 0xC2;
 
-bool IsC0OrDelete(unsigned char c)
+bool IsC0OrDelete(unsigned char c, bool keepBreaks)
 {
-    return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F;
+    return (c < 0x20 && !(keepBreaks && (c == '\t' || c == '\n'))) || c == 0x7F;
 }
 
 bool IsC1Low(unsigned char c)
@@ -29,14 +29,12 @@ std::string Escaped(unsigned char c)
     return text;
 }
 
-} // namespace
-
-std::string EscapeControls(const std::string& utf8)
+std::string Escape(const std::string& utf8, bool keepBreaks)
 {
     std::string shown;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
-        if (IsC0OrDelete(c)) {
+        if (IsC0OrDelete(c, keepBreaks)) {
             shown += Escaped(c);
         } else if (c == kC1Lead && i + 1 < utf8.size() && IsC1Low(static_cast<unsigned char>(utf8[i + 1]))) {
             shown += Escaped(static_cast<unsigned char>(utf8[++i]));
@@ -45,6 +43,18 @@ std::string EscapeControls(const std::string& utf8)
         }
     }
     return shown;
+}
+
+} // namespace
+
+std::string EscapeControls(const std::string& utf8)
+{
+    return Escape(utf8, true);
+}
+
+std::string EscapeOnOneLine(const std::string& utf8)
+{
+    return Escape(utf8, false);
 }
 
 std::string ForTerminal(const std::string& ansi)

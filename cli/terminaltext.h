@@ -15,6 +15,8 @@ std::string FromTerminal(const std::string& typed);
 // bytes Windows-1252 leaves undefined land. No such text can move the cursor, recolour or retitle
 // the terminal, or ring its bell. Printable characters, '€' and '…' among them, stay.
 std::string EscapeControls(const std::string& utf8);
+// The same for text that must stay on its line, as a name in a listing: tab and line feed too.
+std::string EscapeOnOneLine(const std::string& utf8);
 
 // Line breaks as a terminal shows them: each CR LF of a stored text becomes one LF.
 std::string WithTerminalBreaks(const std::string& text);

@@ -6,6 +6,7 @@
 // program on its defaults.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace olk {
 
@@ -37,6 +38,13 @@ public:
                                     std::size_t maxBytes) const;
     bool Write(const std::string& group, const std::string& key, const std::string& value);
     bool Remove(const std::string& group, const std::string& key);
+
+    // Stores value under the first of keys that has no entry in group, unless one of them holds
+    // it already. Returns the key that holds it then, or nullopt when every key is taken or the
+    // store cannot be written. Copies of the program claiming at the same moment see each other's
+    // claims, so two never take the same key for different values.
+    std::optional<std::string> Claim(const std::string& group, const std::vector<std::string>& keys,
+                                     const std::string& value);
 
 private:
     std::string path_;

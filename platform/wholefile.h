@@ -9,4 +9,7 @@ namespace olk {
 // disk or a crash never leaves the old file half written. False when it cannot be written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// Makes the directories above path that are missing; false when one cannot be made.
+bool MakeParentDirectories(const std::string& path);
+
 } // namespace olk

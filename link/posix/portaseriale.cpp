@@ -2,6 +2,7 @@
 
 #include "link/linetrace.h"
 #include "platform/portmap.h"
+#include "platform/posix/lockeddevice.h"
 
 #include <cerrno>
 #include <chrono>
@@ -117,21 +118,10 @@ void LowerDtrAndRts(int fd)
     ioctl(fd, TIOCMBIC, &lines);
 }
 
-// Opens the device locked for this program: the lock keeps out every other program that locks
-// it, root included.
 int OpenLocked(const std::string& name)
 {
     const auto path = PortMap::ForCurrentProcess().Resolve(name);
-    if (!path)
-        return -1;
-    const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !isatty(fd)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return path ? OpenLockedDevice(*path) : -1;
 }
 
 int RemainingMs(Clock::time_point deadline)

@@ -8,9 +8,6 @@
 namespace olk {
 namespace {
 
-// COM1 to COM4 are the on-board ports; COM5 onwards take the adapters.
-constexpr int kOnBoardPortCount = 4;
-
 unsigned AdapterNumber(const std::string& path)
 {
     std::size_t digits = path.size();
@@ -19,11 +16,11 @@ unsigned AdapterNumber(const std::string& path)
     return digits == path.size() ? 0u : static_cast<unsigned>(std::strtoul(path.c_str() + digits, nullptr, 10));
 }
 
-std::vector<std::string> DevicesNamed(const std::string& prefix)
+std::vector<std::string> DevicesNamed(const std::string& directory, const std::string& prefix)
 {
     std::vector<std::string> found;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev", error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size())
             found.push_back(entry.path().string());
@@ -33,14 +30,34 @@ std::vector<std::string> DevicesNamed(const std::string& prefix)
     return found;
 }
 
+// The links udev keeps for the adapters plugged in. A link whose device has gone (udev removes
+// it a moment after the unplugging) stands for no adapter.
+std::vector<std::string> LinksById(const std::filesystem::path& directory)
+{
+    std::vector<std::string> links;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+        std::error_code gone;
+        if (std::filesystem::exists(entry.path(), gone) && !std::filesystem::is_directory(entry.path(), gone))
+            links.push_back(entry.path().string());
+    }
+    std::sort(links.begin(), links.end());
+    return links;
+}
+
 } // namespace
 
-std::vector<std::string> PresentUsbAdapters()
+PresentAdapters FindAdapters(const std::string& root)
 {
-    auto adapters = DevicesNamed("ttyUSB");
-    const auto acm = DevicesNamed("ttyACM");
+    const std::string dev = root + "/dev";
+    const std::filesystem::path byId = dev + "/serial/by-id";
+    std::error_code error;
+    if (std::filesystem::is_directory(byId, error))
+        return {true, LinksById(byId)};
+    auto adapters = DevicesNamed(dev, "ttyUSB");
+    const auto acm = DevicesNamed(dev, "ttyACM");
     adapters.insert(adapters.end(), acm.begin(), acm.end());
-    return adapters;
+    return {false, adapters};
 }
 
 std::optional<std::string> DefaultPortDevice(int number, const std::vector<std::string>& adapters)

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 namespace olk {
-namespace {
 
 bool MakeParentDirectories(const std::string& path)
 {
@@ -17,8 +16,6 @@ bool MakeParentDirectories(const std::string& path)
     }
     return true;
 }
-
-} // namespace
 
 // A file the user has made read-only, or put something else than a file in place of, stays.
 // A symbolic link (a configuration kept elsewhere) is followed and stays a link.

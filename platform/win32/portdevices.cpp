@@ -3,7 +3,7 @@
 namespace olk {
 
 // Windows names its serial devices itself, adapters included.
-std::vector<std::string> PresentUsbAdapters()
+PresentAdapters FindAdapters(const std::string&)
 {
     return {};
 }

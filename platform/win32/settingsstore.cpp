@@ -89,4 +89,11 @@ bool SettingsStore::Remove(const std::string& group, const std::string& key)
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
+// Windows names its serial devices itself, so the port map has nothing to claim there.
+std::optional<std::string> SettingsStore::Claim(const std::string&, const std::vector<std::string>&,
+                                                const std::string&)
+{
+    return std::nullopt;
+}
+
 } // namespace olk

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
@@ -145,10 +146,13 @@ TEST_F(CliEndToEnd, PortsListsEveryNameWithItsDeviceAndWhetherItOpens)
     close(holder);
 
     EXPECT_EQ(result.exitStatus, 0);
+    std::string thisTest;
+    std::getline(std::ifstream("/proc/self/comm"), thisTest);
     char expected[512];
     std::snprintf(expected, sizeof expected,
-                  "COM1  %-24s opens\nCOM2  %-24s no device\nCOM3  %-24s does not open\n", desk->DevicePath().c_str(),
-                  "-", held.DevicePath().c_str());
+                  "COM1  %-24s opens\nCOM2  %-24s no device\nCOM3  %-24s does not open\n"
+                  "      busy, held by %s (pid %d)\nCOM4  %-24s no device\n",
+                  desk->DevicePath().c_str(), "-", held.DevicePath().c_str(), thisTest.c_str(), getpid(), "-");
     EXPECT_EQ(result.out.substr(0, std::strlen(expected)), expected);
     EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
 }

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace olk {
 namespace {
@@ -68,6 +72,33 @@ TEST_F(SettingsStoreTest, AnUnwritableLocationFailsQuietly)
     SettingsStore copy = nowhere;
     EXPECT_FALSE(copy.Write("", "COM", "COM1"));
     EXPECT_EQ(copy.Read("", "COM", 6), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, ClaimTakesTheFirstFreeKeyUnlessOneHoldsTheValueAlready)
+{
+    store.Write("Ports", "COM5", "/dev/ttyS9");
+    EXPECT_EQ(store.Claim("Ports", {"COM5", "COM6", "COM7"}, "/dev/serial/by-id/a"), "COM6");
+    EXPECT_EQ(store.Claim("Ports", {"COM5", "COM6", "COM7"}, "/dev/serial/by-id/b"), "COM7");
+    EXPECT_EQ(store.Claim("Ports", {"COM5", "COM7"}, "/dev/serial/by-id/b"), "COM7");
+    EXPECT_EQ(store.Claim("Ports", {"COM5", "COM6", "COM7"}, "/dev/serial/by-id/c"), std::nullopt);
+    EXPECT_EQ(test::ReadText(path), "[Ports]\nCOM5=/dev/ttyS9\nCOM6=/dev/serial/by-id/a\nCOM7=/dev/serial/by-id/b\n");
+}
+
+// A copy stopped in the middle of an edit keeps the lock; the others wait a moment, then go on.
+TEST_F(SettingsStoreTest, ALockHeldForeverDelaysAnEditButNeverStopsIt)
+{
+    ASSERT_TRUE(store.Create());
+    const int stopped = open((environment.Directory() + "/OLK").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(flock(stopped, LOCK_EX), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(store.Write("", "Backup", "A"));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    close(stopped);
+
+    EXPECT_EQ(store.Read("", "Backup", 2), "A");
+    EXPECT_GE(waited, std::chrono::seconds(1));
+    EXPECT_LT(waited, std::chrono::seconds(10));
 }
 
 } // namespace
