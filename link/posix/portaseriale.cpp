@@ -8,13 +8,11 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <fcntl.h>
 #include <functional>
 #include <linux/serial.h>
 #include <optional>
 #include <poll.h>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
