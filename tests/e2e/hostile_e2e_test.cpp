@@ -344,7 +344,9 @@ TEST_P(TargetTest, IsNeverReplacedByABackupOrAFixtureSave)
     }
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(Files().size(), S_ISREG(before.st_mode) ? 1u : 0u);
+    // Nothing beside the target; a link counts as the file it leads to, as the listing follows it
+    // (/proc/self/fd/1 is a plain file when the tests' output goes to one).
+    EXPECT_EQ(Files().size(), std::filesystem::is_regular_file(path) ? 1u : 0u);
     const bool held = backup.exitStatus == 33 && save.exitStatus == 33 && after.st_ino == before.st_ino;
     Report("3", "backup and fixture save onto " + GetParam().name, "33, left as it was", held);
 }
