@@ -144,14 +144,16 @@ uint8_t GarbleByte(uint8_t byte, uint64_t position)
     return garbled;
 }
 
-PtyLine::PtyLine(bool pace)
+PtyLine::PtyLine(bool pace, bool holdPc)
     : pace_(pace),
+      holdPc_(pace && holdPc),
       master_(OpenMaster()),
       path_(SlavePath(master_.get())),
       slave_(OpenRawSlave(path_)),
       stop_(Checked(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")),
       openings_(WatchOpenings(path_))
 {
+    HoldPc();
 }
 
 void PtyLine::RequestStop()
@@ -184,9 +186,11 @@ std::vector<uint8_t> PtyLine::ReadSome(std::size_t maxBytes, std::optional<Clock
     std::optional<Clock::time_point> foundWaitingAt;
     if (pacedRate != 0 && Readable())
         foundWaitingAt = Clock::now();
+    ReleasePcWhileFifoHasRoom();
     while (Wait(master_.get(), POLLIN, deadline)) {
         ssize_t count = ::read(master_.get(), buffer.data(), buffer.size());
         if (count > 0) {
+            HoldPc();
             std::vector<uint8_t> heard = Heard(std::span(buffer.data(), static_cast<std::size_t>(count)));
             if (pacedRate != 0)
                 AwaitArrival(heard.size(), pacedRate, foundWaitingAt);
@@ -329,6 +333,26 @@ std::vector<uint8_t> PtyLine::Heard(std::span<const uint8_t> bytes)
     if (garbled)
         return Garbled(bytes, garbledToDesk_);
     return {bytes.begin(), bytes.end()};
+}
+
+// Lets the PC send only while the desk waits and its FIFO has room. The PC is held again only
+// once bytes came: QEMU's 16550 gives a byte up after a few writes that fail, so a release it may
+// not have seen yet is never taken back.
+void PtyLine::ReleasePcWhileFifoHasRoom()
+{
+    int queued = 0;
+    if (!holdPc_ || !pcHeld_ || ioctl(master_.get(), FIONREAD, &queued) != 0 || queued >= kFifoBytes)
+        return;
+    tcflow(slave_.get(), TCOON);
+    pcHeld_ = false;
+}
+
+void PtyLine::HoldPc()
+{
+    if (!holdPc_ || pcHeld_)
+        return;
+    tcflow(slave_.get(), TCOOFF);
+    pcHeld_ = true;
 }
 
 bool PtyLine::Readable() const

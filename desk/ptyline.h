@@ -3,6 +3,13 @@
 // It behaves like a wire between two UARTs: bytes cross intact only while both ends run at the
 // same speed, they take their line time when pacing is on, bytes nobody read before the PC
 // closed its port are lost, and every run of bytes is written to the transcript.
+//
+// Paced, a pseudo-terminal still takes some 17 KB from the PC at once, so a PC end that is
+// itself an emulated UART (QEMU's 16550) believes its bytes have left long before the desk heard
+// them, and its tcdrain returns early. Holding the PC makes the pair behave like a line: the PC's
+// side stays stopped (tcflow TCOOFF, so a non-blocking write fails with EAGAIN and such a UART
+// keeps the byte and retries) except while the desk waits for bytes and less than a receiver's
+// FIFO of them waits unread.
 #include "desk/transcript.h"
 
 #include <atomic>
@@ -48,8 +55,11 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr uint32_t kIdleRate = 9600;
 
+    static constexpr int kFifoBytes = 16; // a 16550's receive FIFO
+
     // Opens the pair; throws std::system_error when the system has no pseudo-terminal to give.
-    explicit PtyLine(bool pace);
+    // holdPc takes effect with pace only.
+    explicit PtyLine(bool pace, bool holdPc = false);
     PtyLine(const PtyLine&) = delete;
     PtyLine& operator=(const PtyLine&) = delete;
 
@@ -86,8 +96,12 @@ private:
     void AwaitArrival(std::size_t count, uint32_t rate, std::optional<Clock::time_point> foundWaitingAt);
     void TransmitPaced(std::span<const uint8_t> bytes, uint32_t rate);
     void Transmit(std::span<const uint8_t> bytes);
+    void ReleasePcWhileFifoHasRoom();
+    void HoldPc();
 
     const bool pace_;
+    const bool holdPc_;
+    bool pcHeld_ = false;
     UniqueFd master_;
     std::string path_;
     UniqueFd slave_; // held open so the PC closing its port never hangs up the master

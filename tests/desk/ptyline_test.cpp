@@ -119,6 +119,42 @@ TEST(DeskLine, PacedBytesFromThePcReachTheDeskAfterTheirLineTime)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
 }
 
+// Whether one byte from the PC gets into the pair at once, never waiting.
+bool PcWriteGoesIn(const test::PcPort& pc)
+{
+    const uint8_t byte = 0x5A;
+    return ::write(pc.Handle(), &byte, 1) == 1;
+}
+
+TEST(DeskLine, AHeldPcSendsOnlyWhileThePacedDeskWaitsForIt)
+{
+    for (bool holdPc : {false, true}) {
+        SCOPED_TRACE(holdPc ? "held" : "not held");
+        PtyLine line(true, holdPc);
+        test::PcPort pc(line.DevicePath(), 115200);
+        line.SetDeskRate(115200);
+        EXPECT_EQ(PcWriteGoesIn(pc), !holdPc) << "the desk is not listening yet";
+        std::thread desk([&] { line.ReadSome(1, std::chrono::steady_clock::now() + 3s); });
+        const uint8_t byte = 0xA5;
+        pc.Send(byte); // waits for the release
+        desk.join();
+        EXPECT_EQ(PcWriteGoesIn(pc), !holdPc) << "the desk took its byte and listens no more";
+    }
+}
+
+TEST(DeskLine, AHeldPcLosesNothing)
+{
+    PtyLine line(true, true);
+    test::PcPort pc(line.DevicePath(), 115200);
+    line.SetDeskRate(115200);
+    std::vector<uint8_t> bytes(600);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    std::thread sender([&] { pc.Send(bytes); });
+    EXPECT_EQ(line.ReadExactly(bytes.size(), 3s), bytes);
+    sender.join();
+}
+
 TEST(DeskLine, StoppingEndsEveryWait)
 {
     PtyLine line(false);
