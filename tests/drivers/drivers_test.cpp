@@ -7,6 +7,7 @@
 #include "desk/desksimulator.h"
 #include "desk/transcript.h"
 #include "link/commands.h"
+#include "link/datablock.h"
 #include "tests/drivers/guest.h"
 #include "tests/support/hexfiles.h"
 #include "tests/support/testimages.h"
@@ -72,16 +73,23 @@ private:
     static inline std::unique_ptr<RigBoot> boot;
 };
 
-// The transcript cut where the PC sends a command (0xE5 0x57 ...): one piece per command.
+bool IsHandshake(const TranscriptEntry& entry)
+{
+    return entry.direction == TranscriptEntry::Direction::DeskToPc && entry.bytes.size() == 3 &&
+           entry.bytes[0] == command::kHandshakeLead;
+}
+
+// The transcript in one piece per command, from the desk's handshake answer to the next one: the
+// desk answers in one run, where the 16550 hands the PC's bytes over one at a time. What the PC
+// sent before the first answer is left out.
 std::vector<std::vector<TranscriptEntry>> Commands(const std::vector<TranscriptEntry>& transcript)
 {
     std::vector<std::vector<TranscriptEntry>> commands;
     for (const TranscriptEntry& entry : transcript) {
-        const bool command = entry.direction == TranscriptEntry::Direction::PcToDesk && entry.bytes.size() >= 2 &&
-                             entry.bytes[0] == command::kLead0 && entry.bytes[1] == command::kLead1;
-        if (command || commands.empty())
+        if (IsHandshake(entry))
             commands.emplace_back();
-        commands.back().push_back(entry);
+        if (!commands.empty())
+            commands.back().push_back(entry);
     }
     return commands;
 }
@@ -95,12 +103,29 @@ uint32_t RateOf(const std::vector<TranscriptEntry>& command)
     return rate;
 }
 
-std::vector<TranscriptEntry> GarbledFrom(const std::vector<TranscriptEntry>& transcript, TranscriptEntry::Direction direction)
+std::vector<TranscriptEntry> GarbledFromPc(const std::vector<TranscriptEntry>& transcript)
 {
     std::vector<TranscriptEntry> garbled;
-    std::copy_if(transcript.begin(), transcript.end(), std::back_inserter(garbled),
-                 [direction](const TranscriptEntry& entry) { return entry.garbled && entry.direction == direction; });
+    std::copy_if(transcript.begin(), transcript.end(), std::back_inserter(garbled), [](const TranscriptEntry& entry) {
+        return entry.garbled && entry.direction == TranscriptEntry::Direction::PcToDesk;
+    });
     return garbled;
+}
+
+// Blocks the PC heard garbled and did not answer with a NAK, so that the desk sends them again.
+std::vector<TranscriptEntry> GarbageTakenByThePc(const std::vector<TranscriptEntry>& transcript)
+{
+    std::vector<TranscriptEntry> taken;
+    for (auto entry = transcript.begin(); entry != transcript.end(); ++entry) {
+        if (!entry->garbled || entry->direction != TranscriptEntry::Direction::DeskToPc)
+            continue;
+        const auto answer = std::find_if(entry + 1, transcript.end(), [](const TranscriptEntry& next) {
+            return next.direction == TranscriptEntry::Direction::PcToDesk;
+        });
+        if (answer == transcript.end() || answer->bytes != Bytes{kNak})
+            taken.push_back(*entry);
+    }
+    return taken;
 }
 
 std::string Shown(const std::vector<TranscriptEntry>& entries)
@@ -162,7 +187,10 @@ TEST_F(Rates, InfoAndBackupSucceedAtEveryRateOnBothDrivers)
     }
 }
 
-TEST_F(Rates, EveryExchangeRunsAtTheRateAskedForWithNothingGarbled)
+// On the adapter the new rate reaches the line only after a few USB control transfers, at times
+// after the desk has sent its first block at the new rate: the PC hears it garbled, refuses it,
+// and the desk sends it again, as on a real line.
+TEST_F(Rates, EveryExchangeRunsAtTheRateAskedForAndNoGarbagePasses)
 {
     for (desk::DeskSimulator* desk : {&UartDesk(), &UsbDesk()}) {
         std::vector<uint32_t> expected, seen;
@@ -173,8 +201,8 @@ TEST_F(Rates, EveryExchangeRunsAtTheRateAskedForWithNothingGarbled)
         for (const auto& command : Commands(transcript))
             seen.push_back(RateOf(command));
         EXPECT_EQ(seen, expected) << Shown(transcript);
-        EXPECT_EQ(Shown(GarbledFrom(transcript, TranscriptEntry::Direction::PcToDesk)), "");
-        EXPECT_EQ(Shown(GarbledFrom(transcript, TranscriptEntry::Direction::DeskToPc)), "");
+        EXPECT_EQ(Shown(GarbledFromPc(transcript)), "");
+        EXPECT_EQ(Shown(GarbageTakenByThePc(transcript)), "");
     }
 }
 
@@ -330,7 +358,7 @@ TEST_F(ReadBack, TheUartRefuses460800AndTheProgramEndsWithResult10)
     EXPECT_EQ(Run().Status("uart-460800"), 10) << Said("uart-460800");
     EXPECT_EQ(Run().Text("uart-460800.out"), "") << "no answer heard at the wrong rate passes for the desk's";
     const auto transcript = UartDesk().Transcript();
-    EXPECT_EQ(Shown(GarbledFrom(transcript, TranscriptEntry::Direction::PcToDesk)), "")
+    EXPECT_EQ(Shown(GarbledFromPc(transcript)), "")
         << "the program sent nothing once the rate was refused\n"
         << Shown(transcript);
 }

@@ -92,7 +92,8 @@ extract_kernel() {
     local offset
     offset=$(LC_ALL=C grep -abo $'\xfd7zXZ\x00' "$image" | head -n 1 | cut -d: -f1)
     [ -n "$offset" ] || fail "$image holds no xz-compressed kernel"
-    tail -c +$((offset + 1)) "$image" | xz -dc --single-stream >"$target.part" || fail "cannot decompress $image"
+    # xz stops reading after the kernel's stream; what follows it is no concern of xz's status.
+    xz -dc --single-stream < <(tail -c +$((offset + 1)) "$image") >"$target.part" || fail "cannot decompress $image"
     mv "$target.part" "$target"
 }
 
