@@ -126,20 +126,19 @@ bool PcWriteGoesIn(const test::PcPort& pc)
     return ::write(pc.Handle(), &byte, 1) == 1;
 }
 
-TEST(DeskLine, AHeldPcSendsOnlyWhileThePacedDeskWaitsForIt)
+TEST(DeskLine, AHeldPcIsStoppedWhileMoreThanAFifoOfItsBytesTravels)
 {
-    for (bool holdPc : {false, true}) {
-        SCOPED_TRACE(holdPc ? "held" : "not held");
-        PtyLine line(true, holdPc);
-        test::PcPort pc(line.DevicePath(), 115200);
-        line.SetDeskRate(115200);
-        EXPECT_EQ(PcWriteGoesIn(pc), !holdPc) << "the desk is not listening yet";
-        std::thread desk([&] { line.ReadSome(1, std::chrono::steady_clock::now() + 3s); });
-        const uint8_t byte = 0xA5;
-        pc.Send(byte); // waits for the release
-        desk.join();
-        EXPECT_EQ(PcWriteGoesIn(pc), !holdPc) << "the desk took its byte and listens no more";
-    }
+    PtyLine line(true, true);
+    test::PcPort pc(line.DevicePath(), 9600);
+    EXPECT_FALSE(PcWriteGoesIn(pc)) << "the desk is not listening yet";
+    EXPECT_TRUE(line.ReadSome(1, std::chrono::steady_clock::now() + 10ms).empty());
+    const std::vector<uint8_t> burst(400, 0x33); // 417 ms of line time, sent in one write as a PC may
+    pc.Send(burst);
+    EXPECT_EQ(line.ReadSome(1, std::chrono::steady_clock::now() + 1s), std::vector<uint8_t>{0x33});
+    EXPECT_FALSE(PcWriteGoesIn(pc)) << "399 bytes still on their way";
+    EXPECT_EQ(line.ReadExactly(burst.size() - PtyLine::kFifoBytes - 1, 1s).size(), burst.size() - PtyLine::kFifoBytes - 1);
+    EXPECT_TRUE(PcWriteGoesIn(pc)) << "no more than a FIFO's worth travels";
+    EXPECT_EQ(line.ReadExactly(PtyLine::kFifoBytes + 1, 1s).size(), PtyLine::kFifoBytes + 1);
 }
 
 TEST(DeskLine, AHeldPcLosesNothing)
@@ -150,8 +149,10 @@ TEST(DeskLine, AHeldPcLosesNothing)
     std::vector<uint8_t> bytes(600);
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<uint8_t>(i * 7);
+    const auto start = std::chrono::steady_clock::now();
     std::thread sender([&] { pc.Send(bytes); });
     EXPECT_EQ(line.ReadExactly(bytes.size(), 3s), bytes);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 52ms) << "600 bytes take their line time at 115200";
     sender.join();
 }
 

@@ -145,7 +145,7 @@ std::string Accelerator()
 
 std::vector<std::string> QemuArguments(const GuestLines& lines, const fs::path& initrd, const fs::path& work)
 {
-    return {"qemu-system-x86_64", "-accel", Accelerator(), "-m", kGuestMemory, "-nodefaults", "-nographic",
+    return {"-n", "19", "qemu-system-x86_64", "-accel", Accelerator(), "-m", kGuestMemory, "-nodefaults", "-nographic",
             "-no-reboot",
             // qboot starts the kernel at once, where SeaBIOS first takes the USB controller over
             // and the kernel then waits seconds under TCG for it to hand the controller back.
@@ -218,8 +218,11 @@ GuestRun RunGuest(const GuestLines& lines, const std::string& script, const std:
         return run;
     }
     const auto started = Clock::now();
-    // env finds QEMU on the PATH, and says so when it is not there.
-    const ProcessResult qemu = RunProgram("/usr/bin/env", QemuArguments(lines, initrd, work.Path()), {}, limit);
+    // At the lowest priority, so that the desks (and the kernel's workers that carry bytes
+    // through the pseudo-terminals) never wait for the CPU behind the guest, which uses all it
+    // gets: a desk that notices late lets the guest's UART run ahead of the line. nice finds QEMU
+    // on the PATH, and says so when it is not there.
+    const ProcessResult qemu = RunProgram("/usr/bin/nice", QemuArguments(lines, initrd, work.Path()), {}, limit);
     run.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
     run.console = Tail(ReadText(work.Path() / "console"), kConsoleTail);
     const bool reported = ParseReport(ReadText(work.Path() / "report"), run.results);
