@@ -268,6 +268,20 @@ public:
     }
 };
 
+// How close to the line's own time the image reached the desk: the desk holds the guest's UART
+// back only as fast as this machine lets it notice the UART's bytes.
+void PrintUploadPace(const std::vector<TranscriptEntry>& transcript)
+{
+    const auto handshake = std::find_if(transcript.begin(), transcript.end(), IsHandshake);
+    if (handshake == transcript.end() || handshake + 1 == transcript.end())
+        return;
+    const auto firstImageByte = handshake + 1;
+    const double took = std::chrono::duration<double>(transcript.back().time - firstImageByte->time).count();
+    const double lineTime = command::kFirmwareImageSize * 10.0 / 9600;
+    std::printf("image to verdict: %.1f s on the desk's side; the line's own time is %.1f s (%.0f %%)\n", took, lineTime,
+                100 * took / lineTime);
+}
+
 TEST_F(Firmware, APacedUploadOverTheUartDrainsAndEndsWithTheDesksVerdict)
 {
     EXPECT_EQ(Run().Status("firmware"), 0) << Said("firmware");
@@ -276,6 +290,7 @@ TEST_F(Firmware, APacedUploadOverTheUartDrainsAndEndsWithTheDesksVerdict)
     EXPECT_EQ(UartDesk().ReceivedFirmware(), kFirmwareImage);
     const auto transcript = UartDesk().Transcript();
     ASSERT_FALSE(transcript.empty());
+    PrintUploadPace(transcript);
     EXPECT_EQ(transcript.back().direction, TranscriptEntry::Direction::DeskToPc);
     EXPECT_EQ(transcript.back().bytes, Bytes{command::kFirmwareAccepted}) << "the verdict ends the exchange";
     for (const TranscriptEntry& entry : transcript)
