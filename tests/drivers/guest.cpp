@@ -136,7 +136,8 @@ bool ParseReport(const std::string& report, std::map<std::string, Bytes>& result
     return false;
 }
 
-// TCG unless told otherwise: /dev/kvm may be present and still not run a guest (nested).
+// TCG unless told otherwise: /dev/kvm may be there and still fail a guest at its first
+// instructions (here, nested: "KVM internal error").
 std::string Accelerator()
 {
     const char* chosen = std::getenv("OLK_RIG_ACCEL");

@@ -21,6 +21,10 @@ for tool in qemu-system-x86_64 busybox objcopy strip xz apt-get dpkg; do
 done
 ! ldd "$(command -v busybox)" >/dev/null 2>&1 || fail "busybox is not the static one: install busybox-static"
 
+current_kernel_package() {
+    apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[^ ]*-amd64\)$/\1/p' | head -n 1 || true
+}
+
 # The kernel the metapackage names now; once one is unpacked the rig keeps it, so a machine that
 # cannot reach the package registry later still boots the same guest.
 fetch_kernel() {
@@ -29,7 +33,11 @@ fetch_kernel() {
         return
     fi
     local package
-    package=$(apt-cache depends linux-image-amd64 2>/dev/null | sed -n 's/^ *Depends: \(linux-image-[^ ]*-amd64\)$/\1/p' | head -n 1)
+    package=$(current_kernel_package)
+    if [ -z "$package" ] && [ "$(id -u)" -eq 0 ]; then
+        apt-get update -q >/dev/null 2>&1 # a machine whose packages were all there never read the lists
+        package=$(current_kernel_package)
+    fi
     [ -n "$package" ] || fail "apt-cache names no linux-image-*-amd64 (run apt-get update once)"
     mkdir -p "$kernels/download"
     (cd "$kernels/download" && apt-get download "$package" >/dev/null 2>&1) ||
