@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace olk {
@@ -55,7 +57,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(boot->run.problem.empty()) << boot->run.problem;
-        std::printf("guest run: %.1f s\n", static_cast<double>(boot->run.took.count()) / 1000);
+        std::printf("guest run: %.1f s, the scenario from %.1f s of the guest's uptime\n",
+                    static_cast<double>(boot->run.took.count()) / 1000, std::atof(boot->run.Text("guest.booted").c_str()));
     }
 
     static const GuestRun& Run() { return boot->run; }

@@ -84,6 +84,7 @@ for module in $(cat /etc/olkrig/modules); do
 done
 await 100 test -c /dev/ttyUSB0 || complain "no /dev/ttyUSB0 within 10 s of loading ftdi_sio"
 
+cut -d' ' -f1 /proc/uptime >/results/guest.booted # how long the boot took, for the host to print
 export HOME=/tmp XDG_CONFIG_HOME=/tmp/config OLKMIXER_PORTS="COM1=/dev/ttyS1;COM2=/dev/ttyUSB0"
 cd /scenario && . ./run.sh
 report
