@@ -362,10 +362,9 @@ std::vector<uint8_t> PtyLine::ReadFromWire(std::size_t maxBytes, std::optional<C
 }
 
 // Takes all the PC got into the pair onto the wire: each byte reaches the desk one byte time
-// after the one before it, or after it was taken when the wire was idle. The wire never carries
-// more than a FIFO's worth: a desk that looked late (the machine was busy) finds more in the
-// pair than a held UART could have sent, and a line that carried it in its own time would only
-// leave the PC that much further behind; what is beyond a FIFO arrives with the FIFO's last byte.
+// after the one before it, or after it was taken when the wire was idle. A desk that looked late
+// finds more in the pair than a held UART sends; a wire that carried all of it in its own time
+// would leave the PC ever further behind the line, so it carries kLongestBacklog at most.
 void PtyLine::TakeOntoWire()
 {
     std::array<uint8_t, 4096> buffer;
@@ -373,7 +372,7 @@ void PtyLine::TakeOntoWire()
     while ((count = ::read(master_.get(), buffer.data(), buffer.size())) > 0) {
         const auto now = Clock::now();
         const auto byteTime = LineTime(1, std::max<uint32_t>(DeskRate(), 1));
-        const Clock::time_point latest = now + byteTime * static_cast<int>(kFifoBytes);
+        const Clock::time_point latest = now + kLongestBacklog;
         for (uint8_t byte : std::span(buffer.data(), static_cast<std::size_t>(count))) {
             const auto start = wire_.empty() ? now : std::max(now, wire_.back().arrival);
             wire_.push_back({byte, std::min(start + byteTime, latest)});

@@ -56,6 +56,11 @@ public:
     static constexpr uint32_t kIdleRate = 9600;
 
     static constexpr std::size_t kFifoBytes = 16; // a 16550's receive FIFO
+    // The most line time a held PC's bytes wait on the wire: bursts that a desk looking late
+    // (the machine was busy) lets through travel in their own time up to this, and arrive with
+    // its last byte beyond it, so that a PC's drain still ends well within a second of the desk
+    // having all its bytes.
+    static constexpr auto kLongestBacklog = std::chrono::milliseconds(500);
 
     // Opens the pair; throws std::system_error when the system has no pseudo-terminal to give.
     // holdPc takes effect with pace only.

@@ -14,7 +14,6 @@ namespace {
 speed_t SpeedOf(uint32_t rate)
 {
     switch (rate) {
-    case 300: return B300;
     case 9600: return B9600;
     case 19200: return B19200;
     case 38400: return B38400;

@@ -126,22 +126,20 @@ bool PcWriteGoesIn(const test::PcPort& pc)
     return ::write(pc.Handle(), &byte, 1) == 1;
 }
 
-// At 300 baud a FIFO's worth of bytes travels for 533 ms: time enough to look at the PC.
 TEST(DeskLine, AHeldPcIsStoppedWhileMoreThanAFifoOfItsBytesTravels)
 {
     PtyLine line(true, true);
-    test::PcPort pc(line.DevicePath(), 300);
-    line.SetDeskRate(300);
+    test::PcPort pc(line.DevicePath(), 9600);
     EXPECT_FALSE(PcWriteGoesIn(pc)) << "the desk is not listening yet";
     EXPECT_TRUE(line.ReadSome(1, std::chrono::steady_clock::now() + 10ms).empty());
-    const std::vector<uint8_t> burst(40, 0x33); // more than a held UART sends: a late look finds such
+    // A second of line time in one write: more than a held UART sends, as a late look finds.
+    const std::vector<uint8_t> burst(960, 0x33);
     const auto sent = std::chrono::steady_clock::now();
     pc.Send(burst);
     EXPECT_EQ(line.ReadSome(1, sent + 1s), std::vector<uint8_t>{0x33});
-    EXPECT_FALSE(PcWriteGoesIn(pc)) << "a FIFO's worth still on its way";
+    EXPECT_FALSE(PcWriteGoesIn(pc)) << "more than a FIFO's worth still on its way";
     EXPECT_EQ(line.ReadExactly(burst.size() - 1, 2s), std::vector<uint8_t>(burst.size() - 1, 0x33));
-    EXPECT_GE(std::chrono::steady_clock::now() - sent, static_cast<int>(PtyLine::kFifoBytes) * 33ms)
-        << "what is beyond a FIFO arrives with the FIFO's last byte";
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, PtyLine::kLongestBacklog) << "the burst travels";
     EXPECT_TRUE(PcWriteGoesIn(pc)) << "all of it arrived";
 }
 
