@@ -100,7 +100,7 @@ DeskSimulator::Impl::Impl(DeskConfig config)
       state_(config_),
       faults_(config_.faults),
       firmwareVerdict_(config_.firmwareVerdict),
-      line_(config_.pace),
+      line_(config_.pace, config_.holdPc),
       worker_([this] { Run(); })
 {
 }

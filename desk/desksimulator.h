@@ -64,6 +64,7 @@ struct DeskConfig {
     std::set<std::string> patchedFixtures; // removal refused with 0xE7
     std::optional<uint8_t> removeAnswer;   // answer to every removal instead of 0xE6/0xE7
     bool pace = false;                     // bytes take their line time at the current rate
+    bool holdPc = false;                   // paced: the PC held back while a FIFO of line time travels
     int switchSettleMs = 25;               // longest wait for the PC to follow a rate switch
     int transferIdleResetMs = 1500;        // silence that ends a transfer and returns to 9600
     Faults faults;

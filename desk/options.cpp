@@ -125,6 +125,9 @@ const std::vector<Option>& Options()
          [](ProgramOptions& o, std::string_view v) { o.config.removeAnswer = Byte(v, "remove-answer"); }},
         {"pace", "", "bytes take their line time at the current rate (10 bits a byte), both ways",
          [](ProgramOptions& o, std::string_view) { o.config.pace = true; }},
+        {"hold-pc", "", "--pace, and the PC's side of the pseudo-terminal stopped (tcflow) while more than 16 "
+                        "bytes of line time travel, so that a sender such as QEMU's 16550 keeps pace with the line",
+         [](ProgramOptions& o, std::string_view) { o.config.pace = o.config.holdPc = true; }},
         {"switch-settle", "MS", "longest wait for the PC to follow a rate switch (default 25)",
          [](ProgramOptions& o, std::string_view v) { o.config.switchSettleMs = Count(v, "switch-settle"); }},
         {"idle-reset", "MS", "PC silence that ends a transfer and returns the desk to 9600 (default 1500)",

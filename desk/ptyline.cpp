@@ -144,14 +144,16 @@ uint8_t GarbleByte(uint8_t byte, uint64_t position)
     return garbled;
 }
 
-PtyLine::PtyLine(bool pace)
+PtyLine::PtyLine(bool pace, bool holdPc)
     : pace_(pace),
+      holdPc_(pace && holdPc),
       master_(OpenMaster()),
       path_(SlavePath(master_.get())),
       slave_(OpenRawSlave(path_)),
       stop_(Checked(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC), "eventfd")),
       openings_(WatchOpenings(path_))
 {
+    HoldPc(true); // until the desk first listens
 }
 
 void PtyLine::RequestStop()
@@ -177,6 +179,8 @@ std::vector<uint8_t> PtyLine::ReadSome(std::size_t maxBytes, std::optional<Clock
         unread_.erase(unread_.begin(), unread_.begin() + static_cast<std::ptrdiff_t>(count));
         return bytes;
     }
+    if (holdPc_)
+        return ReadFromWire(maxBytes, deadline);
     // Paced, the desk takes no more at a time than one run of line time, so what the PC sends
     // beyond that waits on the PC's side of the line.
     const uint32_t pacedRate = pace_ ? DeskRate() : 0;
@@ -312,6 +316,7 @@ void PtyLine::FollowPcOpenings()
 // done here: drop what is queued towards the PC and lift the exclusive claim the PC had made.
 void PtyLine::ForgetUnreadBytes()
 {
+    wire_.clear();
     tcflush(slave_.get(), TCIFLUSH);
     ioctl(slave_.get(), TIOCNXCL);
 }
@@ -329,6 +334,69 @@ std::vector<uint8_t> PtyLine::Heard(std::span<const uint8_t> bytes)
     if (garbled)
         return Garbled(bytes, garbledToDesk_);
     return {bytes.begin(), bytes.end()};
+}
+
+// The bytes that have reached the desk, at most maxBytes, once the first of them has; the pair is
+// watched meanwhile, so the PC is held as soon as it has sent a FIFO's worth ahead.
+std::vector<uint8_t> PtyLine::ReadFromWire(std::size_t maxBytes, std::optional<Clock::time_point> deadline)
+{
+    for (;;) {
+        TakeOntoWire();
+        const auto now = Clock::now();
+        if (!wire_.empty() && wire_.front().arrival <= now) {
+            std::vector<uint8_t> bytes;
+            for (; bytes.size() < maxBytes && !wire_.empty() && wire_.front().arrival <= now; wire_.pop_front()) {
+                bytes.push_back(wire_.front().byte);
+                lineIdleAt_ = wire_.front().arrival;
+            }
+            GatePc();
+            return Heard(bytes);
+        }
+        if (deadline && now >= *deadline)
+            return {};
+        std::optional<Clock::time_point> wakeUp = deadline;
+        if (!wire_.empty())
+            wakeUp = deadline ? std::min(*deadline, wire_.front().arrival) : wire_.front().arrival;
+        Wait(master_.get(), POLLIN, wakeUp);
+    }
+}
+
+// Takes all the PC got into the pair onto the wire: each byte reaches the desk one byte time
+// after the one before it, or after it was taken when the wire was idle. A desk that looked late
+// finds more in the pair than a held UART sends; a wire that carried all of it in its own time
+// would leave the PC ever further behind the line, so it carries kLongestBacklog at most.
+void PtyLine::TakeOntoWire()
+{
+    std::array<uint8_t, 4096> buffer;
+    ssize_t count;
+    while ((count = ::read(master_.get(), buffer.data(), buffer.size())) > 0) {
+        const auto now = Clock::now();
+        const auto byteTime = LineTime(1, std::max<uint32_t>(DeskRate(), 1));
+        const Clock::time_point latest = now + kLongestBacklog;
+        for (uint8_t byte : std::span(buffer.data(), static_cast<std::size_t>(count))) {
+            const auto start = wire_.empty() ? now : std::max(now, wire_.back().arrival);
+            wire_.push_back({byte, std::min(start + byteTime, latest)});
+        }
+    }
+    GatePc();
+}
+
+// Holds the PC while more than a FIFO's worth of bytes travels, and lets it go on below that.
+// Only bytes it sends after a release can make it held again: QEMU's 16550 gives a byte up after
+// a few writes that fail, so a release it may not have acted on yet is never taken back.
+void PtyLine::GatePc()
+{
+    const auto now = Clock::now();
+    const auto arrived = std::partition_point(wire_.begin(), wire_.end(), [now](const WireByte& b) { return b.arrival <= now; });
+    HoldPc(static_cast<std::size_t>(wire_.end() - arrived) > kFifoBytes);
+}
+
+void PtyLine::HoldPc(bool held)
+{
+    if (!holdPc_ || held == pcHeld_)
+        return;
+    tcflow(slave_.get(), held ? TCOOFF : TCOON);
+    pcHeld_ = held;
 }
 
 bool PtyLine::Readable() const

@@ -6,6 +6,8 @@ base_packages=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev qt6-base
                shared-mime-info desktop-file-utils)
 # The Windows command-line program's cross-build, and Wine to run its tests.
 windows_packages=(g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
+# The real-driver rig's guest (tests/drivers): the emulator, and busybox for the guest's userland.
+drivers_packages=(qemu-system-x86 busybox-static xz-utils)
 
 ensure_packages() {
     local missing=() package

@@ -3,6 +3,11 @@
 # Windows program, cross-built into build-win/, under Wine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
+ensure_packages "${drivers_packages[@]}"
 setup_options=(-DOLK_WINE_CLI="$windows_cli")
 source "$root/scripts/setup.sh"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE drivers "$@" || status=$?
+# The real-driver rig after the rest, alone: under TCG its guest keeps time only while the CPU is idle.
+ctest --test-dir "$build" --output-on-failure -L drivers "$@" || status=$?
+exit "$status"

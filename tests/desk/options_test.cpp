@@ -44,6 +44,12 @@ TEST(DeskOptions, EachOptionReachesItsSetting)
              EXPECT_TRUE(o.config.pace);
              EXPECT_EQ(o.config.switchSettleMs, 40);
              EXPECT_EQ(o.config.transferIdleResetMs, 300);
+             EXPECT_FALSE(o.config.holdPc);
+         }},
+        {{"--hold-pc"},
+         [](const ProgramOptions& o) {
+             EXPECT_TRUE(o.config.pace) << "holding the PC back is part of pacing";
+             EXPECT_TRUE(o.config.holdPc);
          }},
         {{"--silent", "--silent-after-baud", "--ignore-switch", "--silent-free-memory"},
          [](const ProgramOptions& o) {

@@ -119,6 +119,43 @@ TEST(DeskLine, PacedBytesFromThePcReachTheDeskAfterTheirLineTime)
     EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
 }
 
+// Whether one byte from the PC gets into the pair at once, never waiting.
+bool PcWriteGoesIn(const test::PcPort& pc)
+{
+    const uint8_t byte = 0x5A;
+    return ::write(pc.Handle(), &byte, 1) == 1;
+}
+
+TEST(DeskLine, AHeldPcIsStoppedWhileMoreThanAFifoOfItsBytesTravels)
+{
+    PtyLine line(true, true);
+    test::PcPort pc(line.DevicePath(), 9600);
+    EXPECT_FALSE(PcWriteGoesIn(pc)) << "the desk is not listening yet";
+    EXPECT_TRUE(line.ReadSome(1, std::chrono::steady_clock::now() + 10ms).empty());
+    // A second of line time in one write: more than a held UART sends, as a late look finds.
+    const std::vector<uint8_t> burst(960, 0x33);
+    const auto sent = std::chrono::steady_clock::now();
+    pc.Send(burst);
+    EXPECT_EQ(line.ReadSome(1, sent + 1s), std::vector<uint8_t>{0x33});
+    EXPECT_FALSE(PcWriteGoesIn(pc)) << "more than a FIFO's worth still on its way";
+    EXPECT_EQ(line.ReadExactly(burst.size() - 1, 2s), std::vector<uint8_t>(burst.size() - 1, 0x33));
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, PtyLine::kLongestBacklog) << "the burst travels";
+    EXPECT_TRUE(PcWriteGoesIn(pc)) << "all of it arrived";
+}
+
+TEST(DeskLine, AHeldPcLosesNothing)
+{
+    PtyLine line(true, true);
+    test::PcPort pc(line.DevicePath(), 115200);
+    line.SetDeskRate(115200);
+    std::vector<uint8_t> bytes(600);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    std::thread sender([&] { pc.Send(bytes); });
+    EXPECT_EQ(line.ReadExactly(bytes.size(), 3s), bytes);
+    sender.join();
+}
+
 TEST(DeskLine, StoppingEndsEveryWait)
 {
     PtyLine line(false);
