@@ -370,15 +370,16 @@ public:
 };
 
 // The 16550's clock allows 115200 at most: the driver keeps its old rate and says so only to a
-// program that reads the settings back.
-TEST_F(ReadBack, TheUartRefuses460800AndTheProgramEndsWithResult10)
+// program that reads the settings back. The desk has switched all the same, so the first exchange
+// fails (10), and the command line names the rate the port refused.
+TEST_F(ReadBack, TheUartRefuses460800AndTheProgramNamesTheRefusedRate)
 {
     EXPECT_EQ(Run().Status("uart-460800"), 10) << Said("uart-460800");
     EXPECT_EQ(Run().Text("uart-460800.out"), "") << "no answer heard at the wrong rate passes for the desk's";
-    const auto transcript = UartDesk().Transcript();
-    EXPECT_EQ(Shown(GarbledFromPc(transcript)), "")
-        << "the program sent nothing once the rate was refused\n"
-        << Shown(transcript);
+    EXPECT_NE(Run().Text("uart-460800.err").find("olkmixer-cli: COM1 (/dev/ttyS1) refused 460800 baud"),
+              std::string::npos)
+        << Said("uart-460800");
+    EXPECT_EQ(Shown(GarbageTakenByThePc(UartDesk().Transcript())), "");
 }
 
 TEST_F(ReadBack, TheAdaptersLatencyTimerIs1msWhileTheProgramHoldsIt)
