@@ -153,17 +153,15 @@ int RunPorts(Session& session, const std::string&)
 void ExplainUnopenedPort(Session& session, const std::string& port)
 {
     const auto device = PortMap::ForCurrentProcess().Resolve(port);
-    const std::string shownPort = EscapeOnOneLine(port);
     if (!device) {
-        std::fprintf(session.messages, "olkmixer-cli: %s: no device is mapped to it\n", shownPort.c_str());
+        std::fprintf(session.messages, "olkmixer-cli: %s: no device is mapped to it\n", EscapeOnOneLine(port).c_str());
         return;
     }
     const std::string why = WhyNotOpen(PortProbe().Examine(*device));
     if (why.empty())
         return;
-    const std::string shownDevice = EscapeOnOneLine(*device);
-    const std::string where = *device == port ? shownDevice : shownPort + " (" + shownDevice + ")";
-    std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", where.c_str(), EscapeOnOneLine(why).c_str());
+    std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", EscapeOnOneLine(PortAndDevice(port, *device)).c_str(),
+                 EscapeOnOneLine(why).c_str());
 }
 
 int RunInfo(Session& session, const std::string& port)

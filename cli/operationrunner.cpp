@@ -1,6 +1,7 @@
 #include "cli/operationrunner.h"
 
 #include "cli/commandline.h"
+#include "cli/portreport.h"
 #include "link/resultcodes.h"
 #include "platform/portmap.h"
 
@@ -43,8 +44,7 @@ int OperationRunner::Run(OperationPtr<ProtocolloMixer> operation)
 void OperationRunner::HintRefusedRate(const std::string& port, uint32_t rate)
 {
     const std::string device = PortMap::ForCurrentProcess().Resolve(port).value_or(port);
-    const std::string named = device == port ? port : port + " (" + device + ")";
-    views_.PrintHint(named + " refused " + std::to_string(rate) + " baud; try a lower rate or Auto");
+    views_.PrintHint(PortAndDevice(port, device) + " refused " + std::to_string(rate) + " baud; try a lower rate or Auto");
 }
 
 // A refused Prepare has reported already. A Ctrl-C that came while an earlier operation of the

@@ -53,6 +53,11 @@ std::string DeviceLine(const std::string& path, const PortFacts& facts)
 
 } // namespace
 
+std::string PortAndDevice(const std::string& port, const std::string& device)
+{
+    return device == port ? device : port + " (" + device + ")";
+}
+
 std::string WhyNotOpen(const PortFacts& facts)
 {
     switch (facts.access) {

@@ -8,6 +8,10 @@
 
 namespace olk::cli {
 
+// How a message names a port: "COM1 (/dev/ttyS1)", or the device alone when it was given as the
+// port. Not escaped.
+std::string PortAndDevice(const std::string& port, const std::string& device);
+
 // Why the device does not open, with what to do about it; empty when it opens.
 std::string WhyNotOpen(const PortFacts& facts);
 
