@@ -7,6 +7,8 @@
 
 namespace olk::test {
 
+// A busy machine can make the PC time out on a block the desk sent whole and refuse it; such a
+// refusal and its identical resend are left out, so that a test states the program's wire only.
 std::vector<uint8_t> SettledBytesFromPc(const desk::DeskSimulator& desk);
 
 // True once the condition holds, checked until a few seconds have passed: the desk stores what it
