@@ -10,7 +10,8 @@ namespace olk {
 
 // In the order they are registered, each with the index of its icon.
 inline constexpr FileType kOlkFileTypes[] = {
-    {".hex", "OLK Firmware", 2},
+    // Intel HEX is text: text editors stay on offer for it.
+    {".hex", "OLK Firmware", 2, "text/plain"},
     {".fxt", "OLK Fixture", 1},
     {".wrk", "OLK User data", 3},
 };

@@ -107,9 +107,10 @@ bool IsOption(const std::string& word)
     return word.rfind("--", 0) == 0 || word == "-h";
 }
 
-ParseResult Failure(std::string error)
+// A usage error; command is the one the words named, when they got that far.
+ParseResult Failure(std::string error, std::string command = {})
 {
-    return ParseResult{std::nullopt, std::move(error)};
+    return ParseResult{std::nullopt, std::move(error), std::move(command)};
 }
 
 // A global option at words[i], taking its value; an empty text when it was one, else the error.
@@ -217,18 +218,24 @@ ParseResult Parse(const std::vector<std::string>& arguments)
         if (!FindCommand(invocation.command)) {
             if (invocation.command != "fixtures")
                 return Failure("unknown command '" + invocation.command + "'");
-            return invocation.help ? ParseResult{invocation, {}} : Failure("'fixtures' needs list, get, add or remove");
+            return invocation.help ? ParseResult{invocation, {}, {}}
+                                   : Failure("'fixtures' needs list, get, add or remove", "fixtures");
         }
         ++i;
         if (std::string error = ParseCommandWords(invocation, arguments, i); !error.empty())
-            return Failure(std::move(error));
+            return Failure(std::move(error), invocation.command);
         if (std::string error = CheckCombinations(invocation); !error.empty())
-            return Failure(std::move(error));
-        return ParseResult{invocation, {}};
+            return Failure(std::move(error), invocation.command);
+        return ParseResult{invocation, {}, {}};
     }
     if (invocation.help)
-        return ParseResult{invocation, {}};
+        return ParseResult{invocation, {}, {}};
     return Failure("no command given");
+}
+
+std::string UsageErrorText(const std::string& error, const std::string& command)
+{
+    return "olkmixer-cli: " + error + "\nTry 'olkmixer-cli " + (command.empty() ? "" : command + " ") + "--help'.\n";
 }
 
 std::string HelpText(const std::string& command)

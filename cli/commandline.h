@@ -33,12 +33,17 @@ struct Invocation {
 
 struct ParseResult {
     std::optional<Invocation> invocation;
-    std::string error; // a usage error when there is no invocation
+    std::string error;   // a usage error when there is no invocation
+    std::string command; // with an error: the command the words named, if any
 };
 
 ParseResult Parse(const std::vector<std::string>& arguments);
 
 // The help of the program, or of the commands a name starts ("fixtures" gives all four).
 std::string HelpText(const std::string& command = {});
+
+// A usage error as the program prints it: the error in one line, then where its help is (the
+// command's own, when one was named), rather than the whole help.
+std::string UsageErrorText(const std::string& error, const std::string& command);
 
 } // namespace olk::cli

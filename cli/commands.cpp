@@ -22,6 +22,7 @@
 #include "link/portaseriale.h"
 #include "link/resultcodes.h"
 #include "platform/filehandle.h"
+#include "platform/inilines.h"
 #include "platform/portmap.h"
 #include "platform/portprobe.h"
 #include "platform/settingsstore.h"
@@ -82,8 +83,7 @@ int ReportResultCode(Session& session, int code, const std::string& fileName)
 
 int UsageError(Session& session, const std::string& error)
 {
-    std::fprintf(session.messages, "olkmixer-cli: %s\n%s", error.c_str(),
-                 HelpText(session.invocation.command).c_str());
+    std::fputs(UsageErrorText(error, session.invocation.command).c_str(), session.messages);
     return kExitUsage;
 }
 
@@ -170,7 +170,8 @@ int RunInfo(Session& session, const std::string& port)
     const int status =
         session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
     if (status == kExitDone) {
-        std::fprintf(session.data, "Model: %s\n", ForTerminal(views.MixerName()).c_str());
+        // The labels line up; the name loses the blanks that centre it in the window's caption.
+        std::fprintf(session.data, "Model:   %s\n", ForTerminal(ini::Trim(views.MixerName())).c_str());
         std::fprintf(session.data, "Release: %s\n", ForTerminal(views.Release()).c_str());
     }
     return status;

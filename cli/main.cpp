@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const auto parsed = olk::cli::Parse(arguments);
     if (!parsed.invocation) {
-        std::fprintf(stderr, "olkmixer-cli: %s\n%s", parsed.error.c_str(), olk::cli::HelpText().c_str());
+        std::fputs(olk::cli::UsageErrorText(parsed.error, parsed.command).c_str(), stderr);
         return olk::cli::kExitUsage;
     }
     if (parsed.invocation->help) {

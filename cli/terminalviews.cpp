@@ -162,15 +162,18 @@ void TerminalViews::StoreDescription()
 void TerminalViews::StartProgress()
 {
     progressShown_ = true;
+    progressPrinted_ = false;
     lastReportedStep_ = -1;
     progressStart_ = std::chrono::steady_clock::now();
-    ShowPosition(0);
 }
 
+// Nothing is printed before the first byte of the transfer has moved, so an operation that ends
+// before it (a desk that does not answer, a refused rate) leaves no progress line behind.
 void TerminalViews::ShowPosition(int position)
 {
-    if (!progressShown_)
+    if (!progressShown_ || (position == 0 && !progressPrinted_))
         return;
+    progressPrinted_ = true;
     if (!progressLine_) {
         const int step = position / kStepPercent;
         if (step == lastReportedStep_)
@@ -192,7 +195,7 @@ void TerminalViews::EndProgress()
     if (!progressShown_)
         return;
     progressShown_ = false;
-    if (progressLine_) {
+    if (progressLine_ && progressPrinted_) {
         std::fprintf(messages_, "\n");
         std::fflush(messages_);
     }

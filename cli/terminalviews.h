@@ -124,6 +124,7 @@ private:
     bool descriptionLost_ = false;
     bool ended_ = false;
     bool progressShown_ = false;
+    bool progressPrinted_ = false; // a position has been shown since the progress started
     int lastReportedStep_ = -1;
     std::chrono::steady_clock::time_point progressStart_;
     mutable std::mutex runningMutex_; // Ctrl-C arrives on a thread of its own

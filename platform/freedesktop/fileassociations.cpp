@@ -68,9 +68,25 @@ std::string MimeIconName(const std::string& mimeType)
     return name;
 }
 
+// Text as a desktop entry's value: its backslashes and control characters escaped.
+std::string DesktopValue(const std::string& text)
+{
+    std::string value;
+    for (const char c : text) {
+        switch (c) {
+        case '\\': value += "\\\\"; break;
+        case '\n': value += "\\n"; break;
+        case '\t': value += "\\t"; break;
+        case '\r': value += "\\r"; break;
+        default: value += c;
+        }
+    }
+    return value;
+}
+
 // The program path as the one argument of an Exec line: quoted, with the characters a quoted
-// argument reserves escaped, "%" doubled so it is no field code, and the backslashes and line
-// breaks of the result escaped again as a desktop entry value requires.
+// argument reserves escaped, "%" doubled so it is no field code, then escaped again as every
+// desktop entry value is.
 std::string ExecProgram(const std::string& path)
 {
     std::string quoted = "\"";
@@ -80,16 +96,13 @@ std::string ExecProgram(const std::string& path)
         quoted += c == '%' ? std::string("%%") : std::string(1, c);
     }
     quoted += '"';
-    std::string value;
-    for (const char c : quoted) {
-        if (c == '\\')
-            value += "\\\\";
-        else if (c == '\n')
-            value += "\\n";
-        else
-            value += c;
-    }
-    return value;
+    return DesktopValue(quoted);
+}
+
+// The MIME types a file of this type also is, in the shared-mime-info layout.
+std::string BroaderTypeLine(const FileType& type)
+{
+    return type.broaderType ? "    <sub-class-of type=\"" + std::string(type.broaderType) + "\"/>\n" : "";
 }
 
 // Runs a database tool on a directory and waits for it; a tool that is not installed is skipped.
@@ -144,7 +157,8 @@ void FileAssociations::RegisterFileType(const FileType& type)
                    "  <mime-type type=\"" + mimeType + "\">\n"
                    "    <comment>" + XmlEscaped(type.description) + "</comment>\n"
                    "    <icon name=\"" + iconName + "\"/>\n"
-                   "    <glob pattern=\"*" + Lowered(type.extension) + "\" weight=\"80\" case-sensitive=\"false\"/>\n"
+                   "    <glob pattern=\"*" + Lowered(type.extension) + "\" weight=\"80\" case-sensitive=\"false\"/>\n" +
+                   BroaderTypeLine(type) +
                    "  </mime-type>\n"
                    "</mime-info>\n");
     WriteIcon(type.iconIndex, dataHome_ + "/icons/hicolor/32x32/mimetypes/" + iconName + ".png");
@@ -165,6 +179,8 @@ void FileAssociations::Publish()
                    "Name=OLKmixer\n"
                    "Comment=Service utility for OLK lighting desks\n"
                    "Exec=" + ExecProgram(programPath_) + " %f\n"
+                   // Menus and "Open with" forget the entry once the program file is gone.
+                   "TryExec=" + DesktopValue(programPath_) + "\n"
                    "Icon=" + kProgramIconName + "\n"
                    "Terminal=false\n"
                    "Categories=Utility;\n"

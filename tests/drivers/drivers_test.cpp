@@ -27,7 +27,7 @@ using test::Bytes;
 using test::GuestFile;
 using test::GuestRun;
 
-const std::string kInfoOut = "Model:     Korvan 1  \nRelease: 2.10\n";
+const std::string kInfoOut = "Model:   Korvan 1\nRelease: 2.10\n";
 const std::string kUpdated = "The mixer is updated well right !\n";
 
 // The two desks one boot of the guest talks to, and what the guest left.

@@ -60,7 +60,7 @@ TEST_F(CliEndToEnd, InfoPrintsModelAndReleaseAsData)
     const auto result = Cli({"--port", "COM1", "info"});
 
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.out, test::TerminalText("Model:  Korvan 2/XT  \nRelease: 1.2\xC3\xA9\n"));
+    EXPECT_EQ(result.out, test::TerminalText("Model:   Korvan 2/XT\nRelease: 1.2\xC3\xA9\n"));
     EXPECT_EQ(test::SettledBytesFromPc(*desk), kInfoExchange);
 }
 
@@ -157,13 +157,23 @@ TEST_F(CliEndToEnd, PortsListsEveryNameWithItsDeviceAndWhetherItOpens)
     EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
 }
 
+// A usage error is one line and where the help is, so the error is not lost above a screenful.
 TEST_F(CliEndToEnd, UsageErrorsExitWith64)
 {
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"bogus"}, {"--baud", "12345", "info"}, {"--port", "LPT1", "info"}, {"info", "extra"}, {"--port"}}) {
-        const auto result = Cli(arguments);
-        EXPECT_EQ(result.exitStatus, 64) << testing::PrintToString(arguments);
-        EXPECT_NE(result.err.find("usage: olkmixer-cli"), std::string::npos);
+    const struct {
+        std::vector<std::string> arguments;
+        const char* pointer;
+    } cases[] = {{{}, "Try 'olkmixer-cli --help'.\n"},
+                 {{"bogus"}, "Try 'olkmixer-cli --help'.\n"},
+                 {{"--baud", "12345", "info"}, "Try 'olkmixer-cli --help'.\n"},
+                 {{"--port", "LPT1", "info"}, "Try 'olkmixer-cli --help'.\n"},
+                 {{"info", "extra"}, "Try 'olkmixer-cli info --help'.\n"},
+                 {{"--port"}, "Try 'olkmixer-cli --help'.\n"}};
+    for (const auto& c : cases) {
+        const auto result = Cli(c.arguments);
+        EXPECT_EQ(result.exitStatus, 64) << testing::PrintToString(c.arguments);
+        EXPECT_TRUE(result.err.starts_with("olkmixer-cli: ")) << result.err;
+        EXPECT_EQ(result.err.substr(result.err.find('\n') + 1), c.pointer) << result.err;
     }
     EXPECT_EQ(Cli({"--help"}).exitStatus, 0);
     EXPECT_NE(Cli({"info", "--help"}).out.find("model name and firmware release"), std::string::npos);

@@ -37,8 +37,8 @@ using test::WriteFile;
 const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
 constexpr uint8_t kAck = 0xE6;
 
-const std::string kFourRecordProgress = "0 %\n20 %\n50 %\n70 %\n100 %\n";
-const std::string kOneBlockProgress = "0 %\n100 %\n";
+const std::string kFourRecordProgress = "20 %\n50 %\n70 %\n100 %\n";
+const std::string kOneBlockProgress = "100 %\n";
 const std::string kNoDescription = "Would you Edit the description of the file ? No\n";
 const std::string kBackupDone = "The Backup process is done !\n";
 const std::string kUpdated = "The mixer is updated well right !\n";
@@ -465,7 +465,7 @@ TEST_F(CliCommands, AnUnknownFixtureIsReportedAndNothingIsSaved)
     StartDesk(DeskWithFixtures());
     const auto result = Cli({"fixtures", "get", "Strobe", "--output", PathOf("strobe.fxt")});
     EXPECT_EQ(result.exitStatus, 37);
-    EXPECT_EQ(result.err, "0 %\nFixture doesn't exist!\n");
+    EXPECT_EQ(result.err, "Fixture doesn't exist!\n");
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(FilesInDirectory().empty());
 }
@@ -738,7 +738,8 @@ TEST_F(CliCommands, CommandUsageErrorsExitWith64)
              {"--trace"}}) {
         const auto result = test::RunCli(arguments);
         EXPECT_EQ(result.exitStatus, 64) << testing::PrintToString(arguments);
-        EXPECT_NE(result.err.find("usage: olkmixer-cli"), std::string::npos) << testing::PrintToString(arguments);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+        EXPECT_NE(result.err.find(" --help'.\n"), std::string::npos) << result.err;
     }
     const auto help = test::RunCli({"fixtures", "--help"});
     EXPECT_EQ(help.exitStatus, 0);

@@ -1,3 +1,4 @@
+#include "app/filetypes.h"
 #include "platform/fileassociations.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/wirebytes.h"
@@ -10,9 +11,10 @@
 namespace olk {
 namespace {
 
-std::string ExecLine(const std::string& entry)
+// The line of the entry that starts with key, or "" when it has none.
+std::string EntryLine(const std::string& entry, const std::string& key)
 {
-    const auto start = entry.find("\nExec=");
+    const auto start = entry.find("\n" + key);
     return start == std::string::npos ? "" : entry.substr(start + 1, entry.find('\n', start + 1) - start - 1);
 }
 
@@ -20,11 +22,13 @@ struct ProgramPath {
     const char* name;
     const char* path;
     const char* exec;
+    const char* tryExec;
 };
 
 class ExecLineTest : public testing::TestWithParam<ProgramPath> {};
 
-// The file manager must start the very program file, whatever characters its path holds.
+// The file manager must start the very program file, whatever characters its path holds, and
+// menus must find that file to keep offering it.
 TEST_P(ExecLineTest, QuotesTheProgramSoThePathComesThroughWhole)
 {
     test::LinkEnvironment environment;
@@ -32,17 +36,46 @@ TEST_P(ExecLineTest, QuotesTheProgramSoThePathComesThroughWhole)
     FileAssociations associations(data, environment.Directory() + "/config", GetParam().path, {});
     associations.RegisterFileType({".wrk", "OLK User data", 3});
     associations.Publish();
-    EXPECT_EQ(ExecLine(test::ReadText(data + "/applications/olkmixer.desktop")), GetParam().exec);
+    const std::string entry = test::ReadText(data + "/applications/olkmixer.desktop");
+    EXPECT_EQ(EntryLine(entry, "Exec="), GetParam().exec);
+    EXPECT_EQ(EntryLine(entry, "TryExec="), GetParam().tryExec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ExecLineTest,
-    testing::Values(ProgramPath{"Plain", "/usr/bin/olkmixer", R"(Exec="/usr/bin/olkmixer" %f)"},
-                    ProgramPath{"Blanks", "/opt/OLK mixer/olkmixer", R"(Exec="/opt/OLK mixer/olkmixer" %f)"},
-                    ProgramPath{"Percent", "/opt/100%/olkmixer", R"(Exec="/opt/100%%/olkmixer" %f)"},
-                    ProgramPath{"Reserved", "/opt/a\"b$c`d/olkmixer", R"(Exec="/opt/a\\"b\\$c\\`d/olkmixer" %f)"},
-                    ProgramPath{"Backslash", "/opt/a\\b/olkmixer", R"(Exec="/opt/a\\\\b/olkmixer" %f)"}),
+    testing::Values(ProgramPath{"Plain", "/usr/bin/olkmixer", R"(Exec="/usr/bin/olkmixer" %f)",
+                                "TryExec=/usr/bin/olkmixer"},
+                    ProgramPath{"Blanks", "/opt/OLK mixer/olkmixer", R"(Exec="/opt/OLK mixer/olkmixer" %f)",
+                                "TryExec=/opt/OLK mixer/olkmixer"},
+                    ProgramPath{"Percent", "/opt/100%/olkmixer", R"(Exec="/opt/100%%/olkmixer" %f)",
+                                "TryExec=/opt/100%/olkmixer"},
+                    ProgramPath{"Reserved", "/opt/a\"b$c`d/olkmixer", R"(Exec="/opt/a\\"b\\$c\\`d/olkmixer" %f)",
+                                "TryExec=/opt/a\"b$c`d/olkmixer"},
+                    ProgramPath{"Backslash", "/opt/a\\b/olkmixer", R"(Exec="/opt/a\\\\b/olkmixer" %f)",
+                                R"(TryExec=/opt/a\\b/olkmixer)"},
+                    ProgramPath{"LineBreak", "/opt/a\nb/olkmixer", R"(Exec="/opt/a\nb/olkmixer" %f)",
+                                R"(TryExec=/opt/a\nb/olkmixer)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop's own tools read what is written: the entry passes desktop-file-validate, and
+// shared-mime-info's database knows a firmware file for text, so text editors stay on offer.
+TEST(FileAssociationsTest, TheDesktopsToolsTakeTheEntryAndKnowFirmwareForText)
+{
+    test::LinkEnvironment environment;
+    const std::string data = environment.Directory() + "/data";
+    FileAssociations associations(data, environment.Directory() + "/config", "/usr/bin/olkmixer", {});
+    RegisterOlkFileTypes(associations);
+    const std::string validate = "desktop-file-validate '" + data + "/applications/olkmixer.desktop' 2>&1";
+    std::string said;
+    if (FILE* tool = popen(validate.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof line, tool))
+            said += line;
+        EXPECT_EQ(pclose(tool), 0) << said;
+    }
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(test::ReadText(data + "/mime/subclasses"), "application/x-olk-hex text/plain\n");
+}
 
 TEST(FileAssociationsTest, LocationsThatCannotBeWrittenAreLeftSilently)
 {
