@@ -37,7 +37,7 @@ const std::vector<CommandSpec>& Commands()
          "once the whole backup has arrived; a failed backup keeps it as it was.\n"
          "  --force             answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
          "  --description TEXT  answers Yes to the description question and stores TEXT (at most\n"
-         "                      127 characters; a line break counts as one)\n"},
+         "                      127 bytes as stored; a line break takes two)\n"},
         {"restore", 1, {{"--backup-first", true}, {"--force", false}},
          "restore FILE [--backup-first BACKUP_FILE [--force]]",
          "Checks FILE (a .WRK file) whole, then writes it into the desk.\n"
@@ -63,7 +63,7 @@ const std::vector<CommandSpec>& Commands()
         {"describe", 1, {{"--set", true}, {"--clear", false}}, "describe FILE [--set TEXT | --clear]",
          "Prints who created a data file and its description (a .FXT file: its fixture text), or\n"
          "rewrites the description of a .WRK file in place.\n"
-         "  --set TEXT  stores TEXT (at most 127 characters; a line break counts as one)\n"
+         "  --set TEXT  stores TEXT (at most 127 bytes as stored; a line break takes two)\n"
          "  --clear     stores an empty description\n"},
     };
     return commands;
