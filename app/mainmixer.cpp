@@ -121,6 +121,9 @@ TOLKmixer::~TOLKmixer() = default;
 
 void TOLKmixer::SetUpLook()
 {
+    // A fixed-size window asks for no maximise button, or some window managers offer one anyway.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(546, 401 + ui_->OptionsMenu->sizeHint().height());
     setWindowIcon(QIcon(":/images/olkmixer.png"));
     ui_->Image1->setPixmap(QPixmap(":/images/logo.png"));

@@ -399,6 +399,14 @@ TEST_F(MainWindowTest, TheTabOrderFollowsTheForm)
     }
 }
 
+TEST_F(MainWindowTest, TheMainWindowOffersMinimiseAndCloseButNoMaximise)
+{
+    auto window = Open();
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
 TEST_F(MainWindowTest, TheProgressWindowIsAnOnTopToolWindowWithoutCloseButton)
 {
     auto window = Open();
