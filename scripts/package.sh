@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-package"
 source "$root/scripts/packages.sh"
-ensure_packages "${base_packages[@]}" dpkg-dev
+ensure_packages "${base_packages[@]}" dpkg-dev lintian
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
       -DBUILD_TESTING=OFF -DOLK_WERROR=ON >/dev/null
@@ -15,12 +15,16 @@ cmake --build "$build"
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB -B "$build/package" >/dev/null)
 package=$(ls "$build"/package/olkmixer_*.deb)
+# Debian's own checks: an error fails the package, a warning is shown.
+lintian --fail-on error --tag-display-limit 0 "$package" >&2
 
 check_installed() {
     local scratch=$1 file
     for file in usr/bin/olkmixer usr/bin/olkmixer-cli usr/bin/olkdesk usr/share/applications/olkmixer.desktop \
                 usr/share/mime/packages/Olk.wrk.xml usr/share/icons/hicolor/96x96/apps/olkmixer.png \
-                usr/share/man/man1/olkmixer.1 usr/share/man/man1/olkmixer-cli.1 usr/share/man/man1/olkdesk.1; do
+                usr/share/man/man1/olkmixer.1.gz usr/share/man/man1/olkmixer-cli.1.gz usr/share/man/man1/olkdesk.1.gz \
+                usr/share/doc/olkmixer/copyright usr/share/doc/olkmixer/changelog.gz usr/share/doc/olkmixer/guide.md \
+                usr/share/doc/olkmixer/images/main-window.png; do
         [ -e "$scratch/$file" ] || { echo "$2 lacks $file" >&2; exit 1; }
     done
     "$scratch/usr/bin/olkmixer-cli" --help >/dev/null
