@@ -35,11 +35,14 @@ public:
     void RegisterFileType(const FileType& type);
 
     // Writes the program's desktop entry, naming every type registered so far, with the program's
-    // icon, then refreshes the desktop's databases where their tools are installed.
+    // icon, then, when any file it wrote changed, refreshes the desktop's databases where their
+    // tools are installed.
     void Publish();
 
 private:
-    void WriteIcon(int index, const std::string& path) const;
+    void WriteIcon(int index, const std::string& path);
+    // Writes the file unless it holds the bytes already, and notes a change.
+    void Keep(const std::string& path, const std::string& bytes);
     void MakeDefaultHandler(const std::string& mimeType) const;
     void RefreshDatabases() const;
 
@@ -48,6 +51,7 @@ private:
     std::string programPath_;
     std::vector<std::string> icons_;
     std::vector<std::string> registered_;
+    bool changed_ = false;
 };
 
 } // namespace olk

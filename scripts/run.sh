@@ -2,6 +2,8 @@
 # Sets up, builds and runs the program with the built-in desk simulator as COM1, so it works with
 # no desk attached. The simulator stops when the window closes. Arguments go to the program.
 set -euo pipefail
+# Only what runs here: the window and the simulator, not the tests.
+setup_targets=(olkmixer olkdesk)
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 coproc DESK { exec "$build/desk/olkdesk" --publish COM1; }

@@ -8,6 +8,6 @@ build="${OLK_BUILD_DIR:-$root/build}"
 source "$root/scripts/packages.sh"
 ensure_packages "${base_packages[@]}"
 
-# A caller may add options of its own in setup_options.
+# A caller may add options of its own in setup_options, and build only setup_targets.
 cmake -S "$root" -B "$build" -G Ninja -DOLK_WERROR=ON ${setup_options[@]+"${setup_options[@]}"} >/dev/null
-cmake --build "$build"
+cmake --build "$build" ${setup_targets[@]+--target "${setup_targets[@]}"}

@@ -1,5 +1,6 @@
 #include "platform/fileassociations.h"
 
+#include "platform/filehandle.h"
 #include "platform/inilines.h"
 #include "platform/wholefile.h"
 
@@ -122,6 +123,18 @@ void RunTool(const char* tool, const std::string& directory)
     posix_spawn_file_actions_destroy(&actions);
 }
 
+// True when the file at path holds exactly bytes; it is read no further than one byte past them.
+bool HoldsExactly(const std::string& path, const std::string& bytes)
+{
+    const int handle = file::Open(path, file::OpenMode::ReadOnly);
+    if (handle == file::kNoHandle)
+        return false;
+    std::string found(bytes.size() + 1, '\0');
+    const long long got = file::Read(handle, found.data(), found.size());
+    file::Close(handle);
+    return got == static_cast<long long>(bytes.size()) && found.compare(0, bytes.size(), bytes) == 0;
+}
+
 } // namespace
 
 FileAssociations::FileAssociations(std::string dataHome, std::string configHome, std::string programPath,
@@ -151,7 +164,7 @@ void FileAssociations::RegisterFileType(const FileType& type)
     const std::string mimeType = MimeType(type.extension);
     const std::string iconName = MimeIconName(mimeType);
     // A weight above the usual 50 lets these patterns win over other definitions of them.
-    WriteWholeFile(dataHome_ + "/mime/packages/" + TypeKey(type.extension) + ".xml",
+    Keep(dataHome_ + "/mime/packages/" + TypeKey(type.extension) + ".xml",
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                    "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                    "  <mime-type type=\"" + mimeType + "\">\n"
@@ -173,7 +186,7 @@ void FileAssociations::Publish()
     std::string mimeTypes;
     for (const auto& mimeType : registered_)
         mimeTypes += mimeType + ";";
-    WriteWholeFile(dataHome_ + "/applications/" + kDesktopEntryName,
+    Keep(dataHome_ + "/applications/" + kDesktopEntryName,
                    "[Desktop Entry]\n"
                    "Type=Application\n"
                    "Name=OLKmixer\n"
@@ -185,23 +198,36 @@ void FileAssociations::Publish()
                    "Terminal=false\n"
                    "Categories=Utility;\n"
                    "MimeType=" + mimeTypes + "\n");
-    RefreshDatabases();
+    // The databases take a while to rebuild, and every start writes the same files: only a change
+    // is worth their time.
+    if (changed_)
+        RefreshDatabases();
 }
 
-void FileAssociations::WriteIcon(int index, const std::string& path) const
+void FileAssociations::WriteIcon(int index, const std::string& path)
 {
     if (index >= 0 && static_cast<std::size_t>(index) < icons_.size())
-        WriteWholeFile(path, icons_[static_cast<std::size_t>(index)]);
+        Keep(path, icons_[static_cast<std::size_t>(index)]);
+}
+
+void FileAssociations::Keep(const std::string& path, const std::string& bytes)
+{
+    if (HoldsExactly(path, bytes))
+        return;
+    WriteWholeFile(path, bytes);
+    changed_ = true;
 }
 
 // The user's own default-handler list, with every other line of it kept.
 void FileAssociations::MakeDefaultHandler(const std::string& mimeType) const
 {
     const std::string path = configHome_ + "/mimeapps.list";
-    ini::Lines lines = ini::ReadLines(path);
+    const ini::Lines before = ini::ReadLines(path);
+    ini::Lines lines = before;
     ini::SetRawValue(lines, kDefaultsSection, mimeType, kDesktopEntryName);
     ini::SetRawValue(lines, kAddedSection, mimeType, std::string(kDesktopEntryName) + ";");
-    ini::WriteLines(path, lines);
+    if (lines != before)
+        ini::WriteLines(path, lines);
 }
 
 void FileAssociations::RefreshDatabases() const

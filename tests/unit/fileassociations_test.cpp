@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +98,36 @@ TEST(FileAssociationsTest, AnIconIndexWithoutAnImageWritesNoIcon)
     associations.Publish();
     EXPECT_FALSE(std::filesystem::exists(data + "/icons/hicolor/32x32/mimetypes/application-x-olk-fxt.png"));
     EXPECT_EQ(test::ReadText(data + "/icons/hicolor/96x96/apps/olkmixer.png"), "main");
+}
+
+// Every start writes the same files; rebuilding the desktop's databases costs the start far more
+// than the writing, so they are rebuilt only when a file changed.
+TEST(FileAssociationsTest, TheDatabasesAreRebuiltOnlyWhenAFileChanged)
+{
+    test::LinkEnvironment environment;
+    const std::string tools = environment.Directory() + "/tools";
+    const std::string ran = environment.Directory() + "/ran";
+    std::filesystem::create_directory(tools);
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        const std::string path = tools + "/" + tool;
+        std::ofstream(path) << "#!/bin/sh\necho " << tool << " >> '" << ran << "'\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (tools + ":" + path).c_str(), 1);
+    const auto start = [&](const char* program) {
+        FileAssociations associations(environment.Directory() + "/data", environment.Directory() + "/config",
+                                      program, {"main", "fxt", "hex", "wrk"});
+        RegisterOlkFileTypes(associations);
+        return test::ReadText(ran);
+    };
+    const std::string first = start("/usr/bin/olkmixer");
+    const std::string again = start("/usr/bin/olkmixer");
+    const std::string moved = start("/opt/olkmixer/olkmixer");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(first, "update-mime-database\nupdate-desktop-database\n");
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(moved, first + first);
 }
 
 } // namespace
