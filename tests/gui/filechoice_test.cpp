@@ -1,5 +1,6 @@
 // The main window's file boxes: Browse, the previews of both boxes, and the operations that
 // Start runs on the files they name, the backup before a restore among them.
+#include "app/filedialogs.h"
 #include "app/mainmixer.h"
 #include "desk/desksimulator.h"
 #include "tests/gui/scriptedfiles.h"
@@ -12,9 +13,12 @@
 #include "ui_mainmixer.h"
 #include "userdata/datafile.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -414,6 +418,33 @@ TEST_F(FileChoiceTest, TheDefaultDirectoryIsWhereBothFileDialogsStart)
     window->BrowseReceiveClick();
     EXPECT_EQ(files.directories,
               QStringList({"", QString::fromStdString(environment.Directory()), QString::fromStdString(environment.Directory())}));
+}
+
+// With no default directory, a dialog starts where the one before it was left, Open or Save.
+TEST(QtFileChooserTest, WithoutADirectoryADialogStartsWhereTheLastOneWasLeft)
+{
+    test::LinkEnvironment environment;
+    const QString shows = QString::fromStdString(environment.Directory()) + "/shows";
+    std::filesystem::create_directory(shows.toStdString());
+    std::ofstream((shows + "/tour.hex").toStdString()) << ":00000001FF\n";
+    QtFileChooser chooser;
+    const FileDialogSettings settings{"Open", "All files (*.*)|*.*", 1, "", ""};
+    QString startedIn;
+    const auto choose = [&](const QString& file) {
+        QTimer::singleShot(0, [&startedIn, file] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            startedIn = dialog->directory().absolutePath();
+            dialog->selectFile(file);
+            static_cast<QDialog*>(dialog)->accept(); // runs the file dialog's own accept
+        });
+    };
+
+    choose(shows + "/tour.hex");
+    EXPECT_EQ(chooser.ChooseToOpen(nullptr, settings, shows), shows + "/tour.hex");
+    choose(shows + "/backup.wrk");
+    EXPECT_EQ(chooser.ChooseToSave(nullptr, settings, ""), shows + "/backup.wrk");
+    EXPECT_EQ(startedIn, shows);
 }
 
 } // namespace
