@@ -47,6 +47,9 @@ int QtMessageDialogs::Show(const std::string& text, DialogKind kind, DialogButto
         return UnaskedAnswer(buttons);
     const KindLook look = LookOf(kind);
     QMessageBox box(look.icon, look.caption, QString::fromStdString(AnsiToUtf8(text)), QMessageBox::NoButton, parent_);
+    // A question may come while the progress window, which stays on top, is up: the box joins it
+    // on top, and being the newer window it shows above it and takes the input.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     std::vector<std::pair<QPushButton*, int>> answers;
     for (const DialogButton& button : ButtonsOf(buttons))
         answers.emplace_back(box.addButton(button.caption, QMessageBox::ActionRole), button.answer);

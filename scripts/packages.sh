@@ -8,6 +8,8 @@ base_packages=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev qt6-base
 windows_packages=(g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
 # The real-driver rig's guest (tests/drivers): the emulator, and busybox for the guest's userland.
 drivers_packages=(qemu-system-x86 busybox-static xz-utils)
+# The windows under a real X server and window manager (tests/desktop), and the screenshots.
+desktop_packages=(xvfb xauth openbox xdotool x11-utils)
 
 ensure_packages() {
     local missing=() package

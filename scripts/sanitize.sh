@@ -22,4 +22,5 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLK_SANITIZE="$sanitizers" >/dev/null
 cmake --build "$build"
 # The real-driver rig runs once, in scripts/test.sh: the guest's program is not the sanitized one.
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 -LE drivers
+# So do the tests under a window manager, which prove where the window manager puts the windows.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 900 -LE 'drivers|desktop'

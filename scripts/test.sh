@@ -3,7 +3,7 @@
 # Windows program, cross-built into build-win/, under Wine.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
-ensure_packages "${drivers_packages[@]}"
+ensure_packages "${drivers_packages[@]}" "${desktop_packages[@]}"
 setup_options=(-DOLK_WINE_CLI="$windows_cli")
 source "$root/scripts/setup.sh"
 status=0
