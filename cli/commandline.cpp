@@ -35,15 +35,21 @@ const std::vector<CommandSpec>& Commands()
          "backup FILE [--force] [--description TEXT]",
          "Backs the desk's user data up into FILE (a .WRK file). An existing FILE is replaced only\n"
          "once the whole backup has arrived; a failed backup keeps it as it was.\n"
+         "At a terminal it asks \"File already exist! Overwrite?\" when FILE exists and, once the\n"
+         "backup has arrived, \"Would you Edit the description of the file ?\". On Yes it shows\n"
+         "the desk's description and stores the lines typed up to a line holding only a dot\n"
+         "(nothing typed keeps the desk's).\n"
          "  --force             answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
-         "  --description TEXT  answers Yes to the description question and stores TEXT (at most\n"
-         "                      127 bytes as stored; a line break takes two)\n"},
+         "  --description TEXT  answers Yes to the description question, at a terminal too, and\n"
+         "                      stores TEXT (at most 127 bytes as stored; a line break takes two)\n"},
         {"restore", 1, {{"--backup-first", true}, {"--force", false}},
          "restore FILE [--backup-first BACKUP_FILE [--force]]",
-         "Checks FILE (a .WRK file) whole, then writes it into the desk.\n"
+         "Checks FILE (a .WRK file) whole, then writes it into the desk. It asks nothing.\n"
          "  --backup-first BACKUP_FILE  backs the desk up into BACKUP_FILE first; the restore\n"
-         "                              follows only when that backup is done\n"
-         "  --force                     answers Yes to the overwrite question of that backup\n"},
+         "                              follows only when that backup is done. That backup asks\n"
+         "                              \"File already exist! Overwrite?\" at a terminal when\n"
+         "                              BACKUP_FILE exists, and keeps the desk's description\n"
+         "  --force                     answers Yes to that question without a terminal\n"},
         {"firmware", 1, {}, "firmware FILE",
          "Sends the firmware image of FILE (a .hex file) to the desk at 9600 baud.\n"},
         {"fixtures list", 0, {}, "fixtures list",
@@ -52,13 +58,15 @@ const std::vector<CommandSpec>& Commands()
         {"fixtures get", 1, {{"--output", true}, {"--force", false}},
          "fixtures get NAME [--output FILE] [--force]",
          "Downloads the fixture NAME, prints its text and saves it as a .FXT file: FILE, else\n"
-         "NAME.FXT in the default directory (or the current one).\n"
+         "NAME.FXT in the default directory (or the current one). At a terminal it asks \"File\n"
+         "already exist! Overwrite?\" when that file exists.\n"
          "  --force  answers Yes to \"File already exist! Overwrite?\" without a terminal\n"},
         {"fixtures add", 1, {{"--replace", false}}, "fixtures add FILE [--replace]",
-         "Fetches the fixture list, then sends the fixture of FILE (a .FXT file) to the desk.\n"
+         "Fetches the fixture list, then sends the fixture of FILE (a .FXT file) to the desk. At a\n"
+         "terminal it asks \"Fixture already exist: replace it ?\" when the desk has one of its name.\n"
          "  --replace  answers Yes to \"Fixture already exist: replace it ?\" without a terminal\n"},
         {"fixtures remove", 1, {{"--yes", false}}, "fixtures remove NAME [--yes]",
-         "Removes the fixture NAME from the desk.\n"
+         "Removes the fixture NAME from the desk. At a terminal it asks \"Remove Fixture ?\" first.\n"
          "  --yes  answers Yes to \"Remove Fixture ?\" without a terminal\n"},
         {"describe", 1, {{"--set", true}, {"--clear", false}}, "describe FILE [--set TEXT | --clear]",
          "Prints who created a data file and its description (a .FXT file: its fixture text), or\n"

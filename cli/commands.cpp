@@ -177,15 +177,17 @@ int RunInfo(Session& session, const std::string& port)
     return status;
 }
 
-// A backup as Start runs it. The description question is answered Yes exactly when there is a
-// text to store; the overwrite question by --force.
+// A backup as Start runs it. The description question is answered Yes when there is a text to
+// store, and No in the backup before a restore, which keeps the desk's description; otherwise it
+// is asked at the terminal. The overwrite question is answered by --force without a terminal.
 int RunBackup(Session& session, const std::string& port, const std::string& path,
               std::optional<std::string> editedDescription, const std::optional<std::string>& restoredFile = {})
 {
     TerminalViews& views = session.views;
     if (session.invocation.Has("--force"))
         views.AnswerYesWithoutTerminal(QuestionText(result::kAskOverwrite));
-    views.AnswerAlways(QuestionText(result::kAskEditDescription), editedDescription.has_value());
+    if (editedDescription || restoredFile)
+        views.AnswerAlways(QuestionText(result::kAskEditDescription), editedDescription.has_value());
     views.SetDescriptionToStore(std::move(editedDescription));
     auto backup = MakeOperation<BackupUserData>(port, session.invocation.baud, views.Targets(), views.AsViews());
     if (restoredFile)

@@ -1,5 +1,6 @@
 #include "cli/terminalviews.h"
 
+#include "cli/descriptiontext.h"
 #include "cli/terminaltext.h"
 #include "link/dialogmessage.h"
 #include "link/protocollomixer.h"
@@ -150,13 +151,59 @@ void TerminalViews::SetAsking(bool asking)
     asking_ = asking;
 }
 
-// The editor of a backup, without its window: the text given for it goes into the open file.
+// The editor of a backup, without its window: the text given for it, or else typed at the
+// terminal, goes into the open file.
 void TerminalViews::StoreDescription()
 {
-    if (!descriptionToStore_ || datafile::StoreDescription(editorHandle_, *descriptionToStore_))
+    const std::optional<std::string> text = descriptionToStore_ ? descriptionToStore_ : TypedDescription();
+    if (!text || datafile::StoreDescription(editorHandle_, *text))
         return;
     descriptionLost_ = true;
     PrintMessage(FindResultMessage(result::kWriteError)->text);
+}
+
+// The editor at a terminal: the desk's description is shown, and the lines typed up to a line
+// holding only a dot, or up to the end of the input, replace it. Nothing typed keeps it, as
+// leaving the window's editor unedited does; a text the field cannot hold whole is asked again.
+std::optional<std::string> TerminalViews::TypedDescription()
+{
+    if (!interactive_)
+        return std::nullopt;
+    if (receivedDescription_.empty())
+        std::fprintf(messages_, "The desk's description is empty.\n");
+    else
+        std::fprintf(messages_, "The desk's description:\n%s\n",
+                     ForTerminal(WithTerminalBreaks(receivedDescription_)).c_str());
+    for (;;) {
+        std::fprintf(messages_, "Type the new one and end it with a line holding only a dot (at most 127\n"
+                                "bytes as stored; a line break takes two; nothing typed keeps the desk's):\n");
+        std::fflush(messages_);
+        const std::string typed = ReadLinesUpToADot();
+        if (typed.empty())
+            return std::nullopt;
+        if (auto edited = EditedDescription(typed))
+            return edited;
+        std::fprintf(messages_, "That holds more than the 127 bytes a description keeps.\n");
+        if (!std::cin)
+            return std::nullopt;
+    }
+}
+
+// The typed lines joined by line feeds, without the dot that ended them.
+std::string TerminalViews::ReadLinesUpToADot()
+{
+    SetAsking(true);
+    std::string typed;
+    bool first = true;
+    for (std::string line; std::getline(std::cin, line); first = false) {
+        if (line == ".")
+            break;
+        if (!first)
+            typed += '\n';
+        typed += line;
+    }
+    SetAsking(false);
+    return typed;
 }
 
 void TerminalViews::StartProgress()

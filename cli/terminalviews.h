@@ -1,7 +1,7 @@
 #pragma once
 // The views of the terminal front end: messages on standard error, questions at the terminal (or
 // answered by flags when there is none), progress as one updating line or a line every 10 %, and
-// the description editor of a backup as a text given beforehand.
+// the description editor of a backup as a text given beforehand or typed at the terminal.
 #include "link/eventloop.h"
 #include "link/views.h"
 
@@ -29,7 +29,8 @@ public:
     void AnswerAlways(const std::string& question, bool yes);
 
     // What the description editor of a backup stores: an edited text (its lines, each followed
-    // by CR LF, in Windows-1252), or nothing for a backup that keeps the desk's description.
+    // by CR LF, in Windows-1252), or nothing, for a text typed at the terminal once the
+    // description question is answered Yes there.
     void SetDescriptionToStore(std::optional<std::string> editedText);
 
     // Called before each operation: its end has not come, no question of it was declined.
@@ -75,7 +76,11 @@ private:
         void SetRefreshListFlag() override {}
         // A terminal has no description box.
         void ShowReceivedDescription(const std::string&) override {}
-        void PrepareDescriptionEditor(int fileHandle, const std::string&) override { owner.editorHandle_ = fileHandle; }
+        void PrepareDescriptionEditor(int fileHandle, const std::string& description) override
+        {
+            owner.editorHandle_ = fileHandle;
+            owner.receivedDescription_ = description;
+        }
         void ShowDescriptionEditor() override { owner.StoreDescription(); }
         void FreeDescriptionEditor() override {}
         TerminalViews& owner;
@@ -109,6 +114,8 @@ private:
     void SetAsking(bool asking);
     void PrintMessage(const std::string& text);
     void StoreDescription();
+    std::optional<std::string> TypedDescription();
+    std::string ReadLinesUpToADot();
 
     std::FILE* messages_;
     bool interactive_;
@@ -117,6 +124,7 @@ private:
     std::map<std::string, bool> fixedAnswers_;
     std::optional<std::string> descriptionToStore_;
     int editorHandle_ = -1;
+    std::string receivedDescription_; // as the desk sent it, in Windows-1252
     std::string mixerName_;
     std::string release_;
     std::string baudValue_;

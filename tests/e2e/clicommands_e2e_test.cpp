@@ -207,13 +207,25 @@ struct TypedAnswer {
     std::string typed;
     int exitStatus;
     std::string err;
+    std::string description; // the description the new file holds
 };
+
+void PrintTo(const TypedAnswer& value, std::ostream* out)
+{
+    *out << value.name;
+}
 
 class AtATerminalTest : public CliCommands, public testing::WithParamInterface<TypedAnswer> {};
 
-TEST_P(AtATerminalTest, TheOverwriteQuestionIsAskedThere)
+// Both questions of a backup are asked at the terminal, and a description is typed there as the
+// editor would take it.
+TEST_P(AtATerminalTest, TheQuestionsAndTheDescriptionAreTypedThere)
 {
-    StartDesk();
+    desk::DeskConfig config;
+    config.userData = desk::test::WorkFile(3, 9);
+    const Bytes field = datafile::DescriptionBytes("From the desk\r\n");
+    std::copy(field.begin(), field.end(), config.userData.begin() + datafile::kDescriptionOffset);
+    StartDesk(config);
     const std::string path = PathOf("show.wrk");
     WriteFile(path, kOldBackup);
 
@@ -221,16 +233,40 @@ TEST_P(AtATerminalTest, TheOverwriteQuestionIsAskedThere)
 
     EXPECT_EQ(result.exitStatus, GetParam().exitStatus);
     EXPECT_EQ(result.err, GetParam().err);
-    EXPECT_EQ(ReadFile(path) == kOldBackup, GetParam().exitStatus != 0);
+    if (GetParam().exitStatus != 0) {
+        EXPECT_EQ(ReadFile(path), kOldBackup);
+        return;
+    }
+    const Bytes written = ReadFile(path);
+    ASSERT_GE(written.size(), datafile::kHeaderSize);
+    EXPECT_EQ(datafile::Description(written.data()), GetParam().description);
 }
+
+const std::string kThreeRecordProgress = "30 %\n60 %\n100 %\n";
+const std::string kOverwriteAsked = "File already exist!\nOverwrite? [y/N] ";
+const std::string kDescriptionAsked = "Would you Edit the description of the file ? [y/N] ";
+const std::string kEditorShown = "The desk's description:\nFrom the desk\n"
+                                 "Type the new one and end it with a line holding only a dot (at most 127\n"
+                                 "bytes as stored; a line break takes two; nothing typed keeps the desk's):\n";
+const std::string kTooLong = "That holds more than the 127 bytes a description keeps.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, AtATerminalTest,
-    testing::Values(TypedAnswer{"Yes", "y\n", 0,
-                                "File already exist!\nOverwrite? [y/N] " + kFourRecordProgress + kNoDescription +
-                                    kBackupDone},
-                    TypedAnswer{"No", "n\n", 100, "File already exist!\nOverwrite? [y/N] "},
-                    TypedAnswer{"JustEnter", "\n", 100, "File already exist!\nOverwrite? [y/N] "}),
+    testing::Values(
+        TypedAnswer{"OverwriteNoEdit", "y\nn\n", 0,
+                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kBackupDone, "From the desk"},
+        TypedAnswer{"No", "n\n", 100, kOverwriteAsked, ""},
+        TypedAnswer{"JustEnter", "\n", 100, kOverwriteAsked, ""},
+        TypedAnswer{"TwoLinesTyped", "y\ny\nGala night\n\nstage\n.\n", 0,
+                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kBackupDone,
+                    "Gala night\r\n\r\nstage"},
+        TypedAnswer{"NothingTypedKeepsTheDesks", "y\ny\n.\n", 0,
+                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kBackupDone,
+                    "From the desk"},
+        TypedAnswer{"TooLongIsAskedAgain", "y\ny\n" + std::string(128, 'x') + "\n.\nShort\n.\n", 0,
+                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kTooLong +
+                        kEditorShown.substr(kEditorShown.find("Type")) + kBackupDone,
+                    "Short"}),
     [](const testing::TestParamInfo<TypedAnswer>& info) { return info.param.name; });
 
 TEST_F(CliCommands, CtrlCDuringABackupKeepsTheOldFileAndLeavesNoPartOfTheNewOne)
