@@ -80,6 +80,11 @@ std::string FileName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+QString DecodedName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
 bool RunningOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -204,7 +209,7 @@ void TOLKmixer::ReadSettings()
     }
     if (const auto directory = settings_.Read("", kDirectorySetting, kDirectorySettingLimit)) {
         ui_->DefaultDirectory1->setChecked(true);
-        defaultDirectory_ = QFile::decodeName(QByteArray::fromStdString(*directory));
+        defaultDirectory_ = DecodedName(*directory);
     }
     if (const auto port = settings_.Read("", kComSetting, kComSettingLimit))
         ui_->ListaCOM->setCurrentIndex(ui_->ListaCOM->findText(QString::fromStdString(*port), Qt::MatchFixedString));
@@ -586,7 +591,7 @@ void TOLKmixer::SaveFixture()
         return;
     FileDialogSettings settings = saveDialog_;
     settings.fileName = Shown(fixtures_->SelectedFixtureName()) + ".FXT";
-    const QString path = files_.ChooseToSave(this, settings, defaultDirectory_);
+    const QString path = ChooseToSave(settings);
     if (path.isEmpty())
         return;
     const auto overwriteAllowed = [this] { return ShowWindowMessage(kAskOverwriteFixture) != kAnswerNo; };
@@ -645,7 +650,7 @@ void TOLKmixer::FreeDescriptionEditor()
 // A file chosen after the fixtures manager's Add is added to the desk at once.
 void TOLKmixer::BrowseSendClick()
 {
-    const QString path = files_.ChooseToOpen(this, openDialog_, defaultDirectory_);
+    const QString path = ChooseToOpen(openDialog_);
     if (path.isEmpty())
         return;
     ui_->SendFileEdit->setText(path);
@@ -657,9 +662,32 @@ void TOLKmixer::BrowseSendClick()
 
 void TOLKmixer::BrowseReceiveClick()
 {
-    const QString path = files_.ChooseToSave(this, saveDialog_, defaultDirectory_);
+    const QString path = ChooseToSave(saveDialog_);
     if (!path.isEmpty())
         ui_->ReceiveFileEdit->setText(path);
+}
+
+QString TOLKmixer::ChooseToOpen(const FileDialogSettings& settings)
+{
+    return Chosen(files_.ChooseToOpen(this, settings, DialogStartDirectory()));
+}
+
+QString TOLKmixer::ChooseToSave(const FileDialogSettings& settings)
+{
+    return Chosen(files_.ChooseToSave(this, settings, DialogStartDirectory()));
+}
+
+QString TOLKmixer::DialogStartDirectory() const
+{
+    return DecodedName(dialogDirectory_.StartIn(FileName(defaultDirectory_)));
+}
+
+// A cancelled dialog leaves the place the next one starts in as it was.
+QString TOLKmixer::Chosen(const QString& path)
+{
+    if (!path.isEmpty())
+        dialogDirectory_.Remember(FileName(path));
+    return path;
 }
 
 void TOLKmixer::ClearSendPreview()

@@ -2,6 +2,7 @@
 // The main window: port, baud rate, operation and files are chosen here; it drives the window
 // side of every operation thread's life (construct, prepare, start, end-of-operation notice,
 // destroy), shows its own messages and quits the program.
+#include "app/dialogdirectory.h"
 #include "app/filedialogs.h"
 #include "app/qtviews.h"
 #include "fixtures/fixturesview.h"
@@ -133,6 +134,10 @@ private:
     void StartRestore();
     bool PrepareAndStart(OperationPtr<ProtocolloMixer> operation, const QString& argument, QWidget* focusOnRefusal);
     void StartWithName(OperationPtr<ProtocolloMixer> operation, const std::string& name);
+    QString ChooseToOpen(const FileDialogSettings& settings);
+    QString ChooseToSave(const FileDialogSettings& settings);
+    QString DialogStartDirectory() const;
+    QString Chosen(const QString& path);
     std::string PortName() const;
     void ClearSendPreview();
     void OperationEnded();
@@ -152,6 +157,7 @@ private:
     TChooseDirectory* chooseDirectory_;
     TDescriptionManager* descriptionManager_ = nullptr;
     SettingsStore settings_ = SettingsStore::ForCurrentUser();
+    DialogDirectory dialogDirectory_{settings_};
     QtUiThread uiThread_{this};
     OverrideCursor cursor_;
     std::unique_ptr<LabelCaption> mixerName_;
