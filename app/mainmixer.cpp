@@ -2,7 +2,9 @@
 
 #include "app/filetypes.h"
 #include "app/formaboutbox.h"
+#include "app/guidewindow.h"
 #include "app/messagedialogs.h"
+#include "app/userguide.h"
 #include "app/workdirectory.h"
 #include "app/windowmessages.h"
 #include "descriptions/descriptionedit.h"
@@ -97,7 +99,9 @@ TOLKmixer::TOLKmixer(const MainWindowStart& start)
       ownDialogs_(start.dialogs ? nullptr : std::make_unique<QtMessageDialogs>(this)),
       dialogs_(start.dialogs ? *start.dialogs : *ownDialogs_),
       ownFiles_(start.files ? nullptr : std::make_unique<QtFileChooser>()),
-      files_(start.files ? *start.files : *ownFiles_)
+      files_(start.files ? *start.files : *ownFiles_),
+      programDirectory_(start.programDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                         : start.programDirectory)
 {
     ui_->setupUi(this);
     SetUpLook();
@@ -158,6 +162,7 @@ void TOLKmixer::ConnectHandlers()
     connect(ui_->ButtonFixture, &QPushButton::clicked, this, &TOLKmixer::ButtonFixtureClick);
     connect(ui_->ManageDescription, &QPushButton::clicked, this, &TOLKmixer::ManageDescriptionClick);
     connect(ui_->Bye, &QPushButton::clicked, this, &TOLKmixer::ByeClick);
+    connect(ui_->Contents1, &QAction::triggered, this, &TOLKmixer::Contents1Click);
     connect(ui_->About1, &QAction::triggered, this, &TOLKmixer::About1Click);
     ConnectMenuItem(ui_->Always, &TOLKmixer::AlwaysClick);
     ConnectMenuItem(ui_->Never, &TOLKmixer::NeverClick);
@@ -526,6 +531,23 @@ void TOLKmixer::ManageDescriptionClick()
     descriptionManager_->show();
     descriptionManager_->raise();
     descriptionManager_->activateWindow();
+}
+
+// Made at its first use and kept, so it opens again where the reader left it.
+void TOLKmixer::Contents1Click()
+{
+    const std::string directory = FileName(programDirectory_);
+    const auto guide = FindUserGuide(directory);
+    if (!guide) {
+        dialogs_.Show(UserGuideMissingText(directory), DialogKind::Warning, DialogButtons::Ok);
+        return;
+    }
+    if (!guide_)
+        guide_ = new TGuideWindow(this);
+    guide_->ShowGuide(DecodedName(*guide));
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
 }
 
 void TOLKmixer::About1Click()

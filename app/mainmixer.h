@@ -27,15 +27,17 @@ class TChooseDirectory;
 class TDescriptionManager;
 class TEditDescription;
 class TFormElencoFixture;
+class TGuideWindow;
 class TProgressione;
 
 // What the main window starts with: the dialog layers (tests give recorders), how it reads the
-// F12 key, and the program's arguments after its name.
+// F12 key, the program's arguments after its name, and the directory the user guide is found from.
 struct MainWindowStart {
     MessageDialogs* dialogs = nullptr; // null: real message boxes
     FileChooser* files = nullptr;      // null: real file dialogs
     std::function<bool()> f12Held;     // null: read from the window system
     QStringList arguments;
+    QString programDirectory; // empty: the directory of the running program
 };
 
 class TOLKmixer : public QMainWindow, public MainWindowView, public FixturesHost {
@@ -84,6 +86,7 @@ public:
     TEditDescription* DescriptionEditor() const { return editor_; }
     TChooseDirectory* ChooseDirectory() const { return chooseDirectory_; }
     TDescriptionManager* DescriptionManager() const { return descriptionManager_; }
+    TGuideWindow* GuideWindow() const { return guide_; }
     const QString& DefaultDirectory() const { return defaultDirectory_; }
     bool ChainFlag() const { return chainFlag_; }
     const FileDialogSettings& OpenDialog() const { return openDialog_; }
@@ -97,6 +100,7 @@ public slots:
     void ButtonInfoClick();
     void ButtonFixtureClick();
     void ManageDescriptionClick();
+    void Contents1Click();
     void About1Click();
     void ByeClick();
     void BrowseSendClick();
@@ -156,6 +160,8 @@ private:
     TEditDescription* editor_ = nullptr;
     TChooseDirectory* chooseDirectory_;
     TDescriptionManager* descriptionManager_ = nullptr;
+    TGuideWindow* guide_ = nullptr;
+    QString programDirectory_;
     SettingsStore settings_ = SettingsStore::ForCurrentUser();
     DialogDirectory dialogDirectory_{settings_};
     QtUiThread uiThread_{this};
