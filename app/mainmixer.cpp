@@ -2,7 +2,9 @@
 
 #include "app/filetypes.h"
 #include "app/formaboutbox.h"
+#include "app/guidewindow.h"
 #include "app/messagedialogs.h"
+#include "app/userguide.h"
 #include "app/workdirectory.h"
 #include "app/windowmessages.h"
 #include "descriptions/descriptionedit.h"
@@ -80,6 +82,11 @@ std::string FileName(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+QString DecodedName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
+
 bool RunningOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -92,7 +99,9 @@ TOLKmixer::TOLKmixer(const MainWindowStart& start)
       ownDialogs_(start.dialogs ? nullptr : std::make_unique<QtMessageDialogs>(this)),
       dialogs_(start.dialogs ? *start.dialogs : *ownDialogs_),
       ownFiles_(start.files ? nullptr : std::make_unique<QtFileChooser>()),
-      files_(start.files ? *start.files : *ownFiles_)
+      files_(start.files ? *start.files : *ownFiles_),
+      programDirectory_(start.programDirectory.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                         : start.programDirectory)
 {
     ui_->setupUi(this);
     SetUpLook();
@@ -153,6 +162,7 @@ void TOLKmixer::ConnectHandlers()
     connect(ui_->ButtonFixture, &QPushButton::clicked, this, &TOLKmixer::ButtonFixtureClick);
     connect(ui_->ManageDescription, &QPushButton::clicked, this, &TOLKmixer::ManageDescriptionClick);
     connect(ui_->Bye, &QPushButton::clicked, this, &TOLKmixer::ByeClick);
+    connect(ui_->Contents1, &QAction::triggered, this, &TOLKmixer::Contents1Click);
     connect(ui_->About1, &QAction::triggered, this, &TOLKmixer::About1Click);
     ConnectMenuItem(ui_->Always, &TOLKmixer::AlwaysClick);
     ConnectMenuItem(ui_->Never, &TOLKmixer::NeverClick);
@@ -204,7 +214,7 @@ void TOLKmixer::ReadSettings()
     }
     if (const auto directory = settings_.Read("", kDirectorySetting, kDirectorySettingLimit)) {
         ui_->DefaultDirectory1->setChecked(true);
-        defaultDirectory_ = QFile::decodeName(QByteArray::fromStdString(*directory));
+        defaultDirectory_ = DecodedName(*directory);
     }
     if (const auto port = settings_.Read("", kComSetting, kComSettingLimit))
         ui_->ListaCOM->setCurrentIndex(ui_->ListaCOM->findText(QString::fromStdString(*port), Qt::MatchFixedString));
@@ -523,6 +533,23 @@ void TOLKmixer::ManageDescriptionClick()
     descriptionManager_->activateWindow();
 }
 
+// Made at its first use and kept, so it opens again where the reader left it.
+void TOLKmixer::Contents1Click()
+{
+    const std::string directory = FileName(programDirectory_);
+    const auto guide = FindUserGuide(directory);
+    if (!guide) {
+        dialogs_.Show(UserGuideMissingText(directory), DialogKind::Warning, DialogButtons::Ok);
+        return;
+    }
+    if (!guide_)
+        guide_ = new TGuideWindow(this);
+    guide_->ShowGuide(DecodedName(*guide));
+    guide_->show();
+    guide_->raise();
+    guide_->activateWindow();
+}
+
 void TOLKmixer::About1Click()
 {
     TAboutBox about(this);
@@ -586,7 +613,7 @@ void TOLKmixer::SaveFixture()
         return;
     FileDialogSettings settings = saveDialog_;
     settings.fileName = Shown(fixtures_->SelectedFixtureName()) + ".FXT";
-    const QString path = files_.ChooseToSave(this, settings, defaultDirectory_);
+    const QString path = ChooseToSave(settings);
     if (path.isEmpty())
         return;
     const auto overwriteAllowed = [this] { return ShowWindowMessage(kAskOverwriteFixture) != kAnswerNo; };
@@ -645,7 +672,7 @@ void TOLKmixer::FreeDescriptionEditor()
 // A file chosen after the fixtures manager's Add is added to the desk at once.
 void TOLKmixer::BrowseSendClick()
 {
-    const QString path = files_.ChooseToOpen(this, openDialog_, defaultDirectory_);
+    const QString path = ChooseToOpen(openDialog_);
     if (path.isEmpty())
         return;
     ui_->SendFileEdit->setText(path);
@@ -657,9 +684,32 @@ void TOLKmixer::BrowseSendClick()
 
 void TOLKmixer::BrowseReceiveClick()
 {
-    const QString path = files_.ChooseToSave(this, saveDialog_, defaultDirectory_);
+    const QString path = ChooseToSave(saveDialog_);
     if (!path.isEmpty())
         ui_->ReceiveFileEdit->setText(path);
+}
+
+QString TOLKmixer::ChooseToOpen(const FileDialogSettings& settings)
+{
+    return Chosen(files_.ChooseToOpen(this, settings, DialogStartDirectory()));
+}
+
+QString TOLKmixer::ChooseToSave(const FileDialogSettings& settings)
+{
+    return Chosen(files_.ChooseToSave(this, settings, DialogStartDirectory()));
+}
+
+QString TOLKmixer::DialogStartDirectory() const
+{
+    return DecodedName(dialogDirectory_.StartIn(FileName(defaultDirectory_)));
+}
+
+// A cancelled dialog leaves the place the next one starts in as it was.
+QString TOLKmixer::Chosen(const QString& path)
+{
+    if (!path.isEmpty())
+        dialogDirectory_.Remember(FileName(path));
+    return path;
 }
 
 void TOLKmixer::ClearSendPreview()

@@ -2,6 +2,7 @@
 // The main window: port, baud rate, operation and files are chosen here; it drives the window
 // side of every operation thread's life (construct, prepare, start, end-of-operation notice,
 // destroy), shows its own messages and quits the program.
+#include "app/dialogdirectory.h"
 #include "app/filedialogs.h"
 #include "app/qtviews.h"
 #include "fixtures/fixturesview.h"
@@ -26,15 +27,17 @@ class TChooseDirectory;
 class TDescriptionManager;
 class TEditDescription;
 class TFormElencoFixture;
+class TGuideWindow;
 class TProgressione;
 
 // What the main window starts with: the dialog layers (tests give recorders), how it reads the
-// F12 key, and the program's arguments after its name.
+// F12 key, the program's arguments after its name, and the directory the user guide is found from.
 struct MainWindowStart {
     MessageDialogs* dialogs = nullptr; // null: real message boxes
     FileChooser* files = nullptr;      // null: real file dialogs
     std::function<bool()> f12Held;     // null: read from the window system
     QStringList arguments;
+    QString programDirectory; // empty: the directory of the running program
 };
 
 class TOLKmixer : public QMainWindow, public MainWindowView, public FixturesHost {
@@ -83,6 +86,7 @@ public:
     TEditDescription* DescriptionEditor() const { return editor_; }
     TChooseDirectory* ChooseDirectory() const { return chooseDirectory_; }
     TDescriptionManager* DescriptionManager() const { return descriptionManager_; }
+    TGuideWindow* GuideWindow() const { return guide_; }
     const QString& DefaultDirectory() const { return defaultDirectory_; }
     bool ChainFlag() const { return chainFlag_; }
     const FileDialogSettings& OpenDialog() const { return openDialog_; }
@@ -96,6 +100,7 @@ public slots:
     void ButtonInfoClick();
     void ButtonFixtureClick();
     void ManageDescriptionClick();
+    void Contents1Click();
     void About1Click();
     void ByeClick();
     void BrowseSendClick();
@@ -133,6 +138,10 @@ private:
     void StartRestore();
     bool PrepareAndStart(OperationPtr<ProtocolloMixer> operation, const QString& argument, QWidget* focusOnRefusal);
     void StartWithName(OperationPtr<ProtocolloMixer> operation, const std::string& name);
+    QString ChooseToOpen(const FileDialogSettings& settings);
+    QString ChooseToSave(const FileDialogSettings& settings);
+    QString DialogStartDirectory() const;
+    QString Chosen(const QString& path);
     std::string PortName() const;
     void ClearSendPreview();
     void OperationEnded();
@@ -151,7 +160,10 @@ private:
     TEditDescription* editor_ = nullptr;
     TChooseDirectory* chooseDirectory_;
     TDescriptionManager* descriptionManager_ = nullptr;
+    TGuideWindow* guide_ = nullptr;
+    QString programDirectory_;
     SettingsStore settings_ = SettingsStore::ForCurrentUser();
+    DialogDirectory dialogDirectory_{settings_};
     QtUiThread uiThread_{this};
     OverrideCursor cursor_;
     std::unique_ptr<LabelCaption> mixerName_;

@@ -5,6 +5,7 @@
 #include "descriptions/managedescription.h"
 #include "platform/fileassociations.h"
 #include "platform/settingsstore.h"
+#include "tests/gui/scriptedfiles.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/wirebytes.h"
 #include "tests/support/recordingdialogs.h"
@@ -39,6 +40,7 @@ protected:
     {
         MainWindowStart start;
         start.dialogs = &dialogs;
+        start.files = &files;
         start.f12Held = [] { return true; };
         return std::make_unique<TOLKmixer>(start);
     }
@@ -54,6 +56,7 @@ protected:
 
     test::LinkEnvironment environment;
     test::RecordingDialogs dialogs;
+    test::ScriptedFiles files;
 };
 
 TEST_F(SettingsTest, TheFirstRunCreatesTheStoreAndKeepsTheWindowsOwnDefaults)
@@ -256,6 +259,61 @@ TEST_F(SettingsTest, NoneDeletesTheDirectoryAndOkAfterwardsStoresWhereTheListSto
     EXPECT_EQ(Stored(kDirectorySetting), directory);
     EXPECT_TRUE(window->Form().DefaultDirectory1->isChecked());
 }
+
+// Where the first file dialog of a run starts, after a run before it in which the user chose a
+// file in the folder "shows, 2026".
+struct NextRunStart {
+    const char* name;
+    void (TOLKmixer::*choose)(); // the dialog the file was chosen in
+    bool cancelOther;            // the other dialog was cancelled after it
+    bool removeChosenFolder;     // the folder is gone before the next run
+    bool defaultStage;           // the folder "stage" is made the default directory
+    const char* startsIn;        // a folder's name, or empty for the system's choice
+};
+
+class NextRunStartTest : public SettingsTest, public testing::WithParamInterface<NextRunStart> {
+protected:
+    QString Folder(const char* name) const
+    {
+        return *name ? QString::fromStdString(environment.Directory()) + "/" + name : QString();
+    }
+};
+
+TEST_P(NextRunStartTest, IsWhereTheLastFileWasChosenUnlessADefaultIsSet)
+{
+    const NextRunStart& run = GetParam();
+    std::filesystem::create_directory(Folder("shows, 2026").toStdString());
+    std::filesystem::create_directory(Folder("stage").toStdString());
+    {
+        auto window = Open();
+        files.answers = {Folder("shows, 2026") + "/tour.wrk", ""};
+        (window.get()->*run.choose)();
+        if (run.cancelOther)
+            (window.get()->*(run.choose == &TOLKmixer::BrowseSendClick ? &TOLKmixer::BrowseReceiveClick
+                                                                        : &TOLKmixer::BrowseSendClick))();
+        if (run.defaultStage)
+            window->SetDefaultDirectory(Folder("stage"));
+    }
+    if (run.removeChosenFolder)
+        std::filesystem::remove(Folder("shows, 2026").toStdString());
+
+    auto window = Open();
+    files.directories.clear();
+    window->BrowseSendClick();
+    window->BrowseReceiveClick();
+    EXPECT_EQ(files.directories, QStringList(2, Folder(run.startsIn)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, NextRunStartTest,
+    testing::Values(NextRunStart{"AfterAnOpen", &TOLKmixer::BrowseSendClick, false, false, false, "shows, 2026"},
+                    NextRunStart{"AfterASave", &TOLKmixer::BrowseReceiveClick, false, false, false, "shows, 2026"},
+                    NextRunStart{"AfterACancel", &TOLKmixer::BrowseSendClick, true, false, false, "shows, 2026"},
+                    NextRunStart{"WithADefault", &TOLKmixer::BrowseReceiveClick, false, false, true, "stage"},
+                    NextRunStart{"WithTheFolderGone", &TOLKmixer::BrowseSendClick, false, true, false, ""},
+                    NextRunStart{"WithTheFolderGoneAndADefault", &TOLKmixer::BrowseSendClick, false, true, true,
+                                 "stage"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, TheDescriptionManagerIsMadeOnceKeptWhileHiddenAndGoneAtExit)
 {
