@@ -1,5 +1,6 @@
 #pragma once
-// The look every window shares: an 8-point sans-serif at the size the forms were laid out for.
+// The look every window shares: the style and the 8-point sans-serif the forms were laid out
+// with, held whatever the desktop's theme sets.
 class QApplication;
 class QWidget;
 

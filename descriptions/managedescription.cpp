@@ -9,7 +9,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
-#include <QGuiApplication>
+#include <QPalette>
 
 namespace olk {
 namespace {
@@ -59,9 +59,6 @@ TDescriptionManager::TDescriptionManager(QWidget* owner, MessageDialogs& dialogs
 {
     ui_->setupUi(this);
     setFixedSize(size());
-    QPalette info = ui_->Panel1->palette();
-    info.setColor(QPalette::Window, info.color(QPalette::ToolTipBase));
-    ui_->Panel1->setPalette(info);
     SetBoxActive(false);
     FillFilters();
     ui_->DriveComboBox->Link(ui_->DirectoryListBox);
@@ -226,8 +223,13 @@ void TDescriptionManager::HideButtonClick()
 void TDescriptionManager::SetBoxActive(bool active)
 {
     ui_->RichEdit->setEnabled(active);
-    QPalette palette = ui_->RichEdit->palette();
-    palette.setColor(QPalette::Base, active ? QGuiApplication::palette().color(QPalette::Base) : kInactiveCaption);
+    // Active, the box follows the desktop's palette; inactive, it has an inactive caption's colour
+    // under dark text, whatever the palette.
+    QPalette palette;
+    if (!active) {
+        palette.setColor(QPalette::Base, kInactiveCaption);
+        palette.setColor(QPalette::Text, Qt::black);
+    }
     ui_->RichEdit->setPalette(palette);
 }
 

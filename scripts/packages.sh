@@ -2,8 +2,13 @@
 # The Debian packages the build needs, and a function that installs those that are missing.
 # Sourced by the other scripts.
 
-base_packages=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev qt6-base-dev libx11-dev fonts-liberation
-               shared-mime-info desktop-file-utils)
+# The windows' fonts: Liberation Sans for the captions, DejaVu Sans Condensed (extra) for the
+# mixer's name, DejaVu Serif (core) as the foreign desktop font of the appearance test.
+base_packages=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev qt6-base-dev libx11-dev
+               fonts-liberation fonts-dejavu-core fonts-dejavu-extra shared-mime-info desktop-file-utils)
+# The user guide's pictures (scripts/screenshots.sh): a virtual screen, the qt6ct desktop theme
+# they are taken under too, and ImageMagick to compare them.
+screenshot_packages=(xvfb xauth qt6ct imagemagick)
 # The Windows command-line program's cross-build, and Wine to run its tests.
 windows_packages=(g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
 # The real-driver rig's guest (tests/drivers): the emulator, and busybox for the guest's userland.

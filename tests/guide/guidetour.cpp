@@ -113,9 +113,16 @@ int main(int argc, char** argv)
     }
     const QString pictures = QString::fromLocal8Bit(argv[1]);
     std::filesystem::create_directories(argv[1]);
-    // Settings, desktop files and every COM name stay private to this run.
+    // The desktop's theme reads the user's own settings as the application starts; the
+    // program's settings, desktop files and every COM name then stay private to this run.
+    QApplication application(argc, argv);
+    ApplyAppearance(application);
     test::LinkEnvironment environment;
-    const std::string shows = environment.Directory() + "/shows";
+    // The shows' folder has the same name on every run, so that the pictures that show it come
+    // out the same each time.
+    const std::filesystem::path guide = std::filesystem::temp_directory_path() / "olkmixer-guide";
+    std::filesystem::remove_all(guide);
+    const std::string shows = (guide / "shows").string();
     std::filesystem::create_directories(shows);
     test::WriteFile(shows + "/Spring tour.WRK", DescribedWorkFile("Spring tour 2026\r\nfront truss, 24 heads"));
     test::WriteFile(shows + "/Wash 575.FXT", desk::test::FixtureFile("WASH575", 300));
@@ -130,8 +137,6 @@ int main(int argc, char** argv)
     desk::DeskSimulator silentDesk(silent);
     environment.MapPorts({{"COM1", desk.DevicePath()}, {"COM2", silentDesk.DevicePath()}});
 
-    QApplication application(argc, argv);
-    ApplyAppearance(application);
     ModalCatcher catcher(pictures, {{"Would you Edit", "message-edit-description"},
                                     {"The Backup process", "message-backup-done"},
                                     {"Mixer not responding", "message-not-responding"},
@@ -183,5 +188,6 @@ int main(int argc, char** argv)
     window.ButtonInfoClick();
     WaitUntil(idle);
     QTest::qWait(500);
+    std::filesystem::remove_all(guide);
     return 0;
 }
