@@ -6,15 +6,14 @@
 # mixer's name, DejaVu Serif (core) as the foreign desktop font of the appearance test.
 base_packages=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev qt6-base-dev libx11-dev
                fonts-liberation fonts-dejavu-core fonts-dejavu-extra shared-mime-info desktop-file-utils)
-# The user guide's pictures (scripts/screenshots.sh): a virtual screen, the qt6ct desktop theme
-# they are taken under too, and ImageMagick to compare them.
-screenshot_packages=(xvfb xauth qt6ct imagemagick)
 # The Windows command-line program's cross-build, and Wine to run its tests.
 windows_packages=(g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
 # The real-driver rig's guest (tests/drivers): the emulator, and busybox for the guest's userland.
 drivers_packages=(qemu-system-x86 busybox-static xz-utils)
-# The windows under a real X server and window manager (tests/desktop), and the screenshots.
-desktop_packages=(xvfb xauth openbox xdotool x11-utils)
+# The windows on a real X server (tests/desktop, scripts/screenshots.sh): a virtual screen, a
+# window manager and a mouse to click with, the qt6ct desktop theme the pictures are taken under
+# too, and ImageMagick to compare them.
+desktop_packages=(xvfb xauth openbox xdotool x11-utils qt6ct imagemagick)
 
 ensure_packages() {
     local missing=() package
