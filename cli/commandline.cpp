@@ -1,5 +1,7 @@
 #include "cli/commandline.h"
 
+#include "cli/commandtable.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -9,83 +11,7 @@ namespace {
 
 constexpr std::array<uint32_t, 7> kFixedRates{9600, 19200, 38400, 57600, 115200, 230400, 460800};
 
-struct CommandOption {
-    const char* name;
-    bool takesValue;
-};
-
-struct CommandSpec {
-    const char* name;
-    std::size_t operands;
-    std::vector<CommandOption> options;
-    const char* synopsis;
-    const char* text;
-};
-
-const std::vector<CommandSpec>& Commands()
-{
-    static const std::vector<CommandSpec> commands{
-        {"ports", 0, {}, "ports",
-         "Lists COM1 to COM8 with the device each resolves to (through OLKMIXER_PORTS, the \"Ports\"\n"
-         "settings group or the defaults) and whether it can be opened now. Below a port: the device\n"
-         "a link leads to, its driver, a USB adapter's ids, serial number and by-id link, and why it\n"
-         "does not open (missing, busy and who holds it, or the group that may use it).\n"},
-        {"info", 0, {}, "info", "Greets the desk and prints its model name and firmware release.\n"},
-        {"backup", 1, {{"--force", false}, {"--description", true}},
-         "backup FILE [--force] [--description TEXT]",
-         "Backs the desk's user data up into FILE (a .WRK file). An existing FILE is replaced only\n"
-         "once the whole backup has arrived; a failed backup keeps it as it was.\n"
-         "At a terminal it asks \"File already exist! Overwrite?\" when FILE exists and, once the\n"
-         "backup has arrived, \"Would you Edit the description of the file ?\". On Yes it shows\n"
-         "the desk's description and stores the lines typed up to a line holding only a dot\n"
-         "(nothing typed keeps the desk's).\n"
-         "  --force             answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
-         "  --description TEXT  answers Yes to the description question, at a terminal too, and\n"
-         "                      stores TEXT (at most 127 bytes as stored; a line break takes two)\n"},
-        {"restore", 1, {{"--backup-first", true}, {"--force", false}},
-         "restore FILE [--backup-first BACKUP_FILE [--force]]",
-         "Checks FILE (a .WRK file) whole, then writes it into the desk. It asks nothing.\n"
-         "  --backup-first BACKUP_FILE  backs the desk up into BACKUP_FILE first; the restore\n"
-         "                              follows only when that backup is done. That backup asks\n"
-         "                              \"File already exist! Overwrite?\" at a terminal when\n"
-         "                              BACKUP_FILE exists, and keeps the desk's description\n"
-         "  --force                     answers Yes to that question without a terminal\n"},
-        {"firmware", 1, {}, "firmware FILE",
-         "Sends the firmware image of FILE (a .hex file) to the desk at 9600 baud.\n"},
-        {"fixtures list", 0, {}, "fixtures list",
-         "Prints the names of the desk's fixtures, one a line, then their count and the desk's free\n"
-         "fixture memory.\n"},
-        {"fixtures get", 1, {{"--output", true}, {"--force", false}},
-         "fixtures get NAME [--output FILE] [--force]",
-         "Downloads the fixture NAME, prints its text and saves it as a .FXT file: FILE, else\n"
-         "NAME.FXT in the default directory (or the current one). At a terminal it asks \"File\n"
-         "already exist! Overwrite?\" when that file exists.\n"
-         "  --force  answers Yes to \"File already exist! Overwrite?\" without a terminal\n"},
-        {"fixtures add", 1, {{"--replace", false}}, "fixtures add FILE [--replace]",
-         "Fetches the fixture list, then sends the fixture of FILE (a .FXT file) to the desk. At a\n"
-         "terminal it asks \"Fixture already exist: replace it ?\" when the desk has one of its name.\n"
-         "  --replace  answers Yes to \"Fixture already exist: replace it ?\" without a terminal\n"},
-        {"fixtures remove", 1, {{"--yes", false}}, "fixtures remove NAME [--yes]",
-         "Removes the fixture NAME from the desk. At a terminal it asks \"Remove Fixture ?\" first.\n"
-         "  --yes  answers Yes to \"Remove Fixture ?\" without a terminal\n"},
-        {"describe", 1, {{"--set", true}, {"--clear", false}}, "describe FILE [--set TEXT | --clear]",
-         "Prints who created a data file and its description (a .FXT file: its fixture text), or\n"
-         "rewrites the description of a .WRK file in place.\n"
-         "  --set TEXT  stores TEXT (at most 127 bytes as stored; a line break takes two)\n"
-         "  --clear     stores an empty description\n"},
-    };
-    return commands;
-}
-
-const CommandSpec* FindCommand(const std::string& name)
-{
-    for (const auto& command : Commands())
-        if (name == command.name)
-            return &command;
-    return nullptr;
-}
-
-const CommandOption* FindOption(const CommandSpec& command, const std::string& name)
+const CommandOption* FindOption(const Command& command, const std::string& name)
 {
     for (const auto& option : command.options)
         if (name == option.name)
@@ -153,7 +79,7 @@ std::optional<std::string> ParseGlobalOption(Invocation& invocation, const std::
 // The words after the command: its operands and its options, with the global options anywhere.
 std::string ParseCommandWords(Invocation& invocation, const std::vector<std::string>& words, std::size_t& i)
 {
-    const CommandSpec& command = *FindCommand(invocation.command);
+    const Command& command = *invocation.entry;
     for (; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (const auto global = ParseGlobalOption(invocation, words, i)) {
@@ -181,14 +107,12 @@ std::string ParseCommandWords(Invocation& invocation, const std::vector<std::str
     return {};
 }
 
-// Options that make sense only together, or never together.
-std::string CheckCombinations(const Invocation& invocation)
+// What the command's row finds wrong in the words, before anything runs; help asks nothing of them.
+std::string CheckedWords(const Invocation& invocation)
 {
-    if (invocation.Has("--set") && invocation.Has("--clear"))
-        return "--set and --clear exclude each other";
-    if (invocation.command == "restore" && invocation.Has("--force") && !invocation.Has("--backup-first"))
-        return "--force goes with --backup-first";
-    return {};
+    if (invocation.help || !invocation.entry->check)
+        return {};
+    return invocation.entry->check(invocation);
 }
 
 // The command name at words[i]: one word, or "fixtures" and the word after it.
@@ -223,7 +147,8 @@ ParseResult Parse(const std::vector<std::string>& arguments)
         if (IsOption(arguments[i]))
             return Failure("unknown option '" + arguments[i] + "'");
         invocation.command = CommandName(arguments, i);
-        if (!FindCommand(invocation.command)) {
+        invocation.entry = FindCommand(invocation.command);
+        if (!invocation.entry) {
             if (invocation.command != "fixtures")
                 return Failure("unknown command '" + invocation.command + "'");
             return invocation.help ? ParseResult{invocation, {}, {}}
@@ -232,7 +157,7 @@ ParseResult Parse(const std::vector<std::string>& arguments)
         ++i;
         if (std::string error = ParseCommandWords(invocation, arguments, i); !error.empty())
             return Failure(std::move(error), invocation.command);
-        if (std::string error = CheckCombinations(invocation); !error.empty())
+        if (std::string error = CheckedWords(invocation); !error.empty())
             return Failure(std::move(error), invocation.command);
         return ParseResult{invocation, {}, {}};
     }
@@ -253,7 +178,7 @@ std::string HelpText(const std::string& command)
         if (command.empty() || std::string(entry.name).rfind(command, 0) != 0)
             continue;
         text += std::string("usage: olkmixer-cli [--port PORT] [--baud RATE] [--trace FILE] ") + entry.synopsis +
-                "\n\n" + entry.text + "\n";
+                "\n\n" + entry.help + "\n";
     }
     if (!text.empty())
         return text;

@@ -17,11 +17,14 @@ inline constexpr int kExitOutputLost = 74;
 // A failure nothing foresaw stopped the command.
 inline constexpr int kExitUnexpected = 70;
 
+struct Command;
+
 struct Invocation {
     std::optional<std::string> port;  // a COM name or a device path
     uint32_t baud = 0;                // 0 is the automatic choice
     std::optional<std::string> trace; // a file, or "-" for standard error
     std::string command;              // "info", "backup", "fixtures get" …
+    const Command* entry = nullptr;   // its row in the command table; null only for help
     std::vector<std::string> operands;
     std::map<std::string, std::string> options; // "--force" -> "", "--output" -> its value
     bool help = false;

@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "app/windowmessages.h"
+#include "cli/commandruns.h"
 #include "cli/descriptiontext.h"
 #include "cli/interrupts.h"
 #include "cli/linetracefile.h"
@@ -35,7 +36,6 @@
 #include <memory>
 
 namespace olk::cli {
-namespace {
 
 // Everything one command works with.
 struct Session {
@@ -45,6 +45,8 @@ struct Session {
     TerminalViews& views;
     OperationRunner& runner;
 };
+
+namespace {
 
 const std::string& Operand(const Session& session)
 {
@@ -126,27 +128,6 @@ std::string DefaultFixturePath(const std::string& typedName)
     return (std::filesystem::path(*directory) / fileName).string();
 }
 
-// Each port's first line keeps the layout scripts read; what is known of its device follows on
-// indented lines.
-int RunPorts(Session& session, const std::string&)
-{
-    const PortMap map = PortMap::ForCurrentProcess();
-    const PortProbe probe;
-    for (const auto& name : ComPortNames()) {
-        const auto device = map.Resolve(name);
-        const auto facts = device ? std::optional(probe.Examine(*device)) : std::nullopt;
-        const char* state = !facts ? "no device" : facts->access == PortAccess::Opens ? "opens" : "does not open";
-        std::fprintf(session.data, "%-5s %-24s %s\n", name.c_str(), device ? EscapeOnOneLine(*device).c_str() : "-",
-                     state);
-        for (const auto& line : facts ? PortDetails(*device, *facts) : std::vector<std::string>{})
-            std::fprintf(session.data, "      %s\n", line.c_str());
-    }
-    for (const auto& adapter : map.UnnamedAdapters())
-        std::fprintf(session.data, "-     %-24s has no name: COM5 to COM8 are taken (delete one in [Ports])\n",
-                     EscapeOnOneLine(adapter).c_str());
-    return kExitDone;
-}
-
 // The one line the command line adds to "Cannot initialize device!" when the port did not open:
 // the port, its device and why. A port that opens now failed in its settings, which the system
 // does not explain.
@@ -162,19 +143,6 @@ void ExplainUnopenedPort(Session& session, const std::string& port)
         return;
     std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", EscapeOnOneLine(PortAndDevice(port, *device)).c_str(),
                  EscapeOnOneLine(why).c_str());
-}
-
-int RunInfo(Session& session, const std::string& port)
-{
-    TerminalViews& views = session.views;
-    const int status =
-        session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
-    if (status == kExitDone) {
-        // The labels line up; the name loses the blanks that centre it in the window's caption.
-        std::fprintf(session.data, "Model:   %s\n", ForTerminal(ini::Trim(views.MixerName())).c_str());
-        std::fprintf(session.data, "Release: %s\n", ForTerminal(views.Release()).c_str());
-    }
-    return status;
 }
 
 // A backup as Start runs it. The description question is answered Yes when there is a text to
@@ -196,6 +164,127 @@ int RunBackup(Session& session, const std::string& port, const std::string& path
     if (status == result::kCannotCreate)
         ExplainRefusal(session, path, restoredFile.value_or(""));
     return status == kExitDone && views.DescriptionLost() ? result::kWriteError : status;
+}
+
+// The list request as Refresh makes it, into the terminal's fixtures manager.
+int RequestFixtureList(Session& session, const std::string& port, TerminalFixtures& fixtures)
+{
+    TerminalViews& views = session.views;
+    fixtures.ClearList();
+    return session.runner.Run(MakeOperation<RichiediElencoFXT>(port, session.invocation.baud, views.Targets(),
+                                                               views.AsViews(), fixtures));
+}
+
+// Saves a downloaded fixture as Save does, with the main window's messages; the overwrite
+// question is answered by --force.
+int SaveDownloadedFixture(Session& session, const std::string& path, const std::vector<uint8_t>& fixture)
+{
+    if (session.invocation.Has("--force"))
+        session.views.AnswerYesWithoutTerminal(WindowMessageText(kAskOverwriteFixture));
+    const auto overwriteAllowed = [&session] { return ShowWindowMessage(session, kAskOverwriteFixture) != kAnswerNo; };
+    const int message = SaveFixtureFile(path, fixture, overwriteAllowed);
+    if (message == 0)
+        return kExitDeclined;
+    ShowWindowMessage(session, message);
+    if (message == kCannotCreateFixture)
+        ExplainRefusal(session, path, "");
+    return message == kFixtureSaved ? kExitDone : message;
+}
+
+// A file the description manager shows nothing of: one that cannot be opened, or one that is
+// not a data file.
+int ReportUnshownFile(Session& session, const std::string& path)
+{
+    const int handle = file::Open(path, file::OpenMode::ReadOnly);
+    file::Close(handle);
+    return ReportResultCode(session, handle == file::kNoHandle ? result::kCannotOpenFile : result::kFileUnusable,
+                            path);
+}
+
+int ShowDescription(Session& session, const std::string& path)
+{
+    const auto shown = describedfile::ReadShown(path);
+    if (!shown)
+        return ReportUnshownFile(session, path);
+    std::fprintf(session.data, "File created by: %s\n", ForTerminal(shown->modelLine).c_str());
+    if (!shown->text.empty())
+        PrintData(session, WithTerminalBreaks(shown->text));
+    return kExitDone;
+}
+
+int RewriteDescription(Session& session, const std::string& path, const std::string& typed)
+{
+    if (describedfile::KindOf(path) == describedfile::Kind::Fixture)
+        return UsageError(session, "the text of a fixture file is not a description to rewrite");
+    const std::string edited = *EditedDescription(typed);
+    describedfile::DescriptionUpdate update(path);
+    if (!update.Opened() && update.WriteProtected()) {
+        session.views.Dialogs().Show(describedfile::kWriteProtectedText, DialogKind::Error, DialogButtons::Ok);
+        return result::kWriteProtected;
+    }
+    if (!update.Opened())
+        return ReportResultCode(session, result::kCannotOpenFile, path);
+    if (!update.WellFormed())
+        return ReportResultCode(session, result::kFileUnusable, path);
+    if (!update.Store(edited))
+        return ReportResultCode(session, result::kWriteError, path);
+    return kExitDone;
+}
+
+int RunWithDesk(Session& session, CommandRun run)
+{
+    const auto port = ChoosePort(session.invocation);
+    if (!port) {
+        ShowWindowMessage(session, kNoSerialDevice);
+        return result::kCannotInitialize;
+    }
+    const int status = run(session, *port);
+    if (status == result::kCannotInitialize)
+        ExplainUnopenedPort(session, *port);
+    return status;
+}
+
+// Parse gives every invocation it admits its command's row, and has run the row's check.
+int Dispatch(Session& session)
+{
+    const Command& command = *session.invocation.entry;
+    return command.needsDesk ? RunWithDesk(session, command.run) : command.run(session, {});
+}
+
+} // namespace
+
+// Each port's first line keeps the layout scripts read; what is known of its device follows on
+// indented lines.
+int RunPorts(Session& session, const std::string&)
+{
+    const PortMap map = PortMap::ForCurrentProcess();
+    const PortProbe probe;
+    for (const auto& name : ComPortNames()) {
+        const auto device = map.Resolve(name);
+        const auto facts = device ? std::optional(probe.Examine(*device)) : std::nullopt;
+        const char* state = !facts ? "no device" : facts->access == PortAccess::Opens ? "opens" : "does not open";
+        std::fprintf(session.data, "%-5s %-24s %s\n", name.c_str(), device ? EscapeOnOneLine(*device).c_str() : "-",
+                     state);
+        for (const auto& line : facts ? PortDetails(*device, *facts) : std::vector<std::string>{})
+            std::fprintf(session.data, "      %s\n", line.c_str());
+    }
+    for (const auto& adapter : map.UnnamedAdapters())
+        std::fprintf(session.data, "-     %-24s has no name: COM5 to COM8 are taken (delete one in [Ports])\n",
+                     EscapeOnOneLine(adapter).c_str());
+    return kExitDone;
+}
+
+int RunInfo(Session& session, const std::string& port)
+{
+    TerminalViews& views = session.views;
+    const int status =
+        session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
+    if (status == kExitDone) {
+        // The labels line up; the name loses the blanks that centre it in the window's caption.
+        std::fprintf(session.data, "Model:   %s\n", ForTerminal(ini::Trim(views.MixerName())).c_str());
+        std::fprintf(session.data, "Release: %s\n", ForTerminal(views.Release()).c_str());
+    }
+    return status;
 }
 
 int RunBackupCommand(Session& session, const std::string& port)
@@ -226,15 +315,6 @@ int RunFirmware(Session& session, const std::string& port)
                                       Operand(session));
 }
 
-// The list request as Refresh makes it, into the terminal's fixtures manager.
-int RequestFixtureList(Session& session, const std::string& port, TerminalFixtures& fixtures)
-{
-    TerminalViews& views = session.views;
-    fixtures.ClearList();
-    return session.runner.Run(MakeOperation<RichiediElencoFXT>(port, session.invocation.baud, views.Targets(),
-                                                               views.AsViews(), fixtures));
-}
-
 int RunFixturesList(Session& session, const std::string& port)
 {
     TerminalFixtures fixtures;
@@ -247,22 +327,6 @@ int RunFixturesList(Session& session, const std::string& port)
     std::fprintf(session.data, "Free mem.: %s (%u bytes)\n", fixtures.FreeMemoryCaption().c_str(),
                  static_cast<uint32_t>(fixtures.DeskFreeMemory()));
     return kExitDone;
-}
-
-// Saves a downloaded fixture as Save does, with the main window's messages; the overwrite
-// question is answered by --force.
-int SaveDownloadedFixture(Session& session, const std::string& path, const std::vector<uint8_t>& fixture)
-{
-    if (session.invocation.Has("--force"))
-        session.views.AnswerYesWithoutTerminal(WindowMessageText(kAskOverwriteFixture));
-    const auto overwriteAllowed = [&session] { return ShowWindowMessage(session, kAskOverwriteFixture) != kAnswerNo; };
-    const int message = SaveFixtureFile(path, fixture, overwriteAllowed);
-    if (message == 0)
-        return kExitDeclined;
-    ShowWindowMessage(session, message);
-    if (message == kCannotCreateFixture)
-        ExplainRefusal(session, path, "");
-    return message == kFixtureSaved ? kExitDone : message;
 }
 
 int RunFixturesGet(Session& session, const std::string& port)
@@ -306,46 +370,6 @@ int RunFixturesRemove(Session& session, const std::string& port)
         MakeOperation<RemoveFixture>(port, session.invocation.baud, views.Targets(), views.AsViews()), name);
 }
 
-// A file the description manager shows nothing of: one that cannot be opened, or one that is
-// not a data file.
-int ReportUnshownFile(Session& session, const std::string& path)
-{
-    const int handle = file::Open(path, file::OpenMode::ReadOnly);
-    file::Close(handle);
-    return ReportResultCode(session, handle == file::kNoHandle ? result::kCannotOpenFile : result::kFileUnusable,
-                            path);
-}
-
-int ShowDescription(Session& session, const std::string& path)
-{
-    const auto shown = describedfile::ReadShown(path);
-    if (!shown)
-        return ReportUnshownFile(session, path);
-    std::fprintf(session.data, "File created by: %s\n", ForTerminal(shown->modelLine).c_str());
-    if (!shown->text.empty())
-        PrintData(session, WithTerminalBreaks(shown->text));
-    return kExitDone;
-}
-
-int RewriteDescription(Session& session, const std::string& path, const std::string& typed)
-{
-    if (describedfile::KindOf(path) == describedfile::Kind::Fixture)
-        return UsageError(session, "the text of a fixture file is not a description to rewrite");
-    const std::string edited = *EditedDescription(typed);
-    describedfile::DescriptionUpdate update(path);
-    if (!update.Opened() && update.WriteProtected()) {
-        session.views.Dialogs().Show(describedfile::kWriteProtectedText, DialogKind::Error, DialogButtons::Ok);
-        return result::kWriteProtected;
-    }
-    if (!update.Opened())
-        return ReportResultCode(session, result::kCannotOpenFile, path);
-    if (!update.WellFormed())
-        return ReportResultCode(session, result::kFileUnusable, path);
-    if (!update.Store(edited))
-        return ReportResultCode(session, result::kWriteError, path);
-    return kExitDone;
-}
-
 int RunDescribe(Session& session, const std::string&)
 {
     const Invocation& invocation = session.invocation;
@@ -354,15 +378,6 @@ int RunDescribe(Session& session, const std::string&)
     if (const auto text = invocation.Value("--set"))
         return RewriteDescription(session, Operand(session), *text);
     return ShowDescription(session, Operand(session));
-}
-
-using CommandRun = int (*)(Session&, const std::string& port);
-// A usage error the operands or options hold, found before the desk is reached; empty if none.
-using CommandCheck = std::string (*)(const Invocation&);
-
-std::string NoCheck(const Invocation&)
-{
-    return {};
 }
 
 std::string CheckFixtureName(const Invocation& invocation)
@@ -378,50 +393,17 @@ std::string CheckDescription(const Invocation& invocation)
     return {};
 }
 
-struct CommandEntry {
-    const char* name;
-    CommandRun run;
-    CommandCheck check;
-    bool needsDesk;
-};
-
-constexpr CommandEntry kCommandTable[] = {
-    {"ports", RunPorts, NoCheck, false},
-    {"describe", RunDescribe, CheckDescription, false},
-    {"info", RunInfo, NoCheck, true},
-    {"backup", RunBackupCommand, CheckDescription, true},
-    {"restore", RunRestore, NoCheck, true},
-    {"firmware", RunFirmware, NoCheck, true},
-    {"fixtures list", RunFixturesList, NoCheck, true},
-    {"fixtures get", RunFixturesGet, CheckFixtureName, true},
-    {"fixtures add", RunFixturesAdd, NoCheck, true},
-    {"fixtures remove", RunFixturesRemove, CheckFixtureName, true},
-};
-
-int RunWithDesk(Session& session, CommandRun run)
+std::string CheckRestore(const Invocation& invocation)
 {
-    const auto port = ChoosePort(session.invocation);
-    if (!port) {
-        ShowWindowMessage(session, kNoSerialDevice);
-        return result::kCannotInitialize;
-    }
-    const int status = run(session, *port);
-    if (status == result::kCannotInitialize)
-        ExplainUnopenedPort(session, *port);
-    return status;
+    return invocation.Has("--force") && !invocation.Has("--backup-first") ? "--force goes with --backup-first" : "";
 }
 
-// Parse admits only the commands of the table.
-int Dispatch(Session& session)
+std::string CheckDescribe(const Invocation& invocation)
 {
-    const auto entry = std::find_if(std::begin(kCommandTable), std::end(kCommandTable),
-                                    [&](const CommandEntry& candidate) { return session.invocation.command == candidate.name; });
-    if (const std::string error = entry->check(session.invocation); !error.empty())
-        return UsageError(session, error);
-    return entry->needsDesk ? RunWithDesk(session, entry->run) : entry->run(session, {});
+    if (invocation.Has("--set") && invocation.Has("--clear"))
+        return "--set and --clear exclude each other";
+    return CheckDescription(invocation);
 }
-
-} // namespace
 
 // The trace goes to the end of its file, so that no earlier trace or other file is ever emptied.
 int RunCommand(const Invocation& invocation, std::FILE* data, std::FILE* messages)

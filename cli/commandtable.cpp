@@ -1,0 +1,82 @@
+#include "cli/commandtable.h"
+
+#include "cli/commandruns.h"
+
+#include <algorithm>
+
+namespace olk::cli {
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands{
+        {"ports", 0, {}, "ports",
+         "Lists COM1 to COM8 with the device each resolves to (through OLKMIXER_PORTS, the \"Ports\"\n"
+         "settings group or the defaults) and whether it can be opened now. Below a port: the device\n"
+         "a link leads to, its driver, a USB adapter's ids, serial number and by-id link, and why it\n"
+         "does not open (missing, busy and who holds it, or the group that may use it).\n",
+         nullptr, false, RunPorts},
+        {"info", 0, {}, "info", "Greets the desk and prints its model name and firmware release.\n",
+         nullptr, true, RunInfo},
+        {"backup", 1, {{"--force", false}, {"--description", true}},
+         "backup FILE [--force] [--description TEXT]",
+         "Backs the desk's user data up into FILE (a .WRK file). An existing FILE is replaced only\n"
+         "once the whole backup has arrived; a failed backup keeps it as it was.\n"
+         "At a terminal it asks \"File already exist! Overwrite?\" when FILE exists and, once the\n"
+         "backup has arrived, \"Would you Edit the description of the file ?\". On Yes it shows\n"
+         "the desk's description and stores the lines typed up to a line holding only a dot\n"
+         "(nothing typed keeps the desk's).\n"
+         "  --force             answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
+         "  --description TEXT  answers Yes to the description question, at a terminal too, and\n"
+         "                      stores TEXT (at most 127 bytes as stored; a line break takes two)\n",
+         CheckDescription, true, RunBackupCommand},
+        {"restore", 1, {{"--backup-first", true}, {"--force", false}},
+         "restore FILE [--backup-first BACKUP_FILE [--force]]",
+         "Checks FILE (a .WRK file) whole, then writes it into the desk. It asks nothing.\n"
+         "  --backup-first BACKUP_FILE  backs the desk up into BACKUP_FILE first; the restore\n"
+         "                              follows only when that backup is done. That backup asks\n"
+         "                              \"File already exist! Overwrite?\" at a terminal when\n"
+         "                              BACKUP_FILE exists, and keeps the desk's description\n"
+         "  --force                     answers Yes to that question without a terminal\n",
+         CheckRestore, true, RunRestore},
+        {"firmware", 1, {}, "firmware FILE",
+         "Sends the firmware image of FILE (a .hex file) to the desk at 9600 baud.\n",
+         nullptr, true, RunFirmware},
+        {"fixtures list", 0, {}, "fixtures list",
+         "Prints the names of the desk's fixtures, one a line, then their count and the desk's free\n"
+         "fixture memory.\n",
+         nullptr, true, RunFixturesList},
+        {"fixtures get", 1, {{"--output", true}, {"--force", false}},
+         "fixtures get NAME [--output FILE] [--force]",
+         "Downloads the fixture NAME, prints its text and saves it as a .FXT file: FILE, else\n"
+         "NAME.FXT in the default directory (or the current one). At a terminal it asks \"File\n"
+         "already exist! Overwrite?\" when that file exists.\n"
+         "  --force  answers Yes to \"File already exist! Overwrite?\" without a terminal\n",
+         CheckFixtureName, true, RunFixturesGet},
+        {"fixtures add", 1, {{"--replace", false}}, "fixtures add FILE [--replace]",
+         "Fetches the fixture list, then sends the fixture of FILE (a .FXT file) to the desk. At a\n"
+         "terminal it asks \"Fixture already exist: replace it ?\" when the desk has one of its name.\n"
+         "  --replace  answers Yes to \"Fixture already exist: replace it ?\" without a terminal\n",
+         nullptr, true, RunFixturesAdd},
+        {"fixtures remove", 1, {{"--yes", false}}, "fixtures remove NAME [--yes]",
+         "Removes the fixture NAME from the desk. At a terminal it asks \"Remove Fixture ?\" first.\n"
+         "  --yes  answers Yes to \"Remove Fixture ?\" without a terminal\n",
+         CheckFixtureName, true, RunFixturesRemove},
+        {"describe", 1, {{"--set", true}, {"--clear", false}}, "describe FILE [--set TEXT | --clear]",
+         "Prints who created a data file and its description (a .FXT file: its fixture text), or\n"
+         "rewrites the description of a .WRK file in place.\n"
+         "  --set TEXT  stores TEXT (at most 127 bytes as stored; a line break takes two)\n"
+         "  --clear     stores an empty description\n",
+         CheckDescribe, false, RunDescribe},
+    };
+    return commands;
+}
+
+const Command* FindCommand(const std::string& name)
+{
+    const auto& commands = Commands();
+    const auto found = std::find_if(commands.begin(), commands.end(),
+                                    [&](const Command& command) { return name == command.name; });
+    return found == commands.end() ? nullptr : &*found;
+}
+
+} // namespace olk::cli
