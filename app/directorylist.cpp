@@ -52,28 +52,31 @@ bool DirectoryList::SetDirectory(const QString& path)
     return true;
 }
 
+// Each icon is looked up once a fill: a lookup searches every directory of the icon theme, and one
+// lookup a row held up the start in a directory of a few hundred folders by most of a second.
 void DirectoryList::Fill()
 {
     clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QStringList names = directory_.split('/', Qt::SkipEmptyParts);
     QString path = QStringLiteral("/");
-    AddEntry(path, path, 0, true);
+    AddEntry(open, path, path, 0);
     for (int depth = 0; depth < names.size(); ++depth) {
         path = QDir::cleanPath(path + '/' + names[depth]);
-        AddEntry(names[depth], path, depth + 1, true);
+        AddEntry(open, names[depth], path, depth + 1);
     }
     setCurrentRow(count() - 1);
     const QDir current(directory_);
     const QStringList children =
         current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children)
-        AddEntry(child, current.filePath(child), static_cast<int>(names.size()) + 1, false);
+        AddEntry(closed, child, current.filePath(child), static_cast<int>(names.size()) + 1);
 }
 
-void DirectoryList::AddEntry(const QString& caption, const QString& path, int depth, bool open)
+void DirectoryList::AddEntry(const QIcon& icon, const QString& caption, const QString& path, int depth)
 {
-    auto* item = new QListWidgetItem(style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon),
-                                     caption, this);
+    auto* item = new QListWidgetItem(icon, caption, this);
     item->setData(kPathRole, path);
     item->setData(kDepthRole, depth);
 }

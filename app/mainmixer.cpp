@@ -221,10 +221,15 @@ void TOLKmixer::ReadSettings()
 }
 
 // Every start makes this program the handler of its file types again, whatever took them since.
+// On a first start every file is written and flushed to the disk, and the desktop's databases are
+// rebuilt, which on a busy machine takes longer than the rest of the start; the window shows
+// meanwhile. The user's locations are read here, where the environment is read.
 void TOLKmixer::RegisterFileTypes()
 {
-    FileAssociations associations = FileAssociations::ForCurrentUser(IconImages());
-    RegisterOlkFileTypes(associations);
+    fileTypes_ = std::async(std::launch::async,
+                            [associations = FileAssociations::ForCurrentUser(IconImages())]() mutable {
+                                RegisterOlkFileTypes(associations);
+                            });
 }
 
 void TOLKmixer::AlwaysClick()

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <memory>
 
 class QAction;
@@ -170,6 +171,9 @@ private:
     std::unique_ptr<LabelCaption> baudValue_;
     std::unique_ptr<MovingBar> greenBar_;
     OperationPtr<ProtocolloMixer> currentOperation_;
+    // The writing of the desktop files and the rebuilding of the desktop's databases: the window
+    // does not wait for them, its end does.
+    std::future<void> fileTypes_;
 
     QString defaultSendName_;
     QString defaultReceiveName_;

@@ -78,4 +78,12 @@ std::string WithTerminalBreaks(const std::string& text)
     return shown;
 }
 
+std::string WithoutSurroundingBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 } // namespace olk::cli

@@ -6,6 +6,9 @@
 # mixer's name, DejaVu Serif (core) as the foreign desktop font of the appearance test.
 base_packages=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev qt6-base-dev libx11-dev
                fonts-liberation fonts-dejavu-core fonts-dejavu-extra shared-mime-info desktop-file-utils)
+# Timing the window's start (scripts/startup.sh): a private X server, xev and xprop to see the
+# window map, and git for the fresh clone.
+startup_packages=(xvfb xauth x11-utils git)
 # The Windows command-line program's cross-build, and Wine to run its tests.
 windows_packages=(g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
 # The real-driver rig's guest (tests/drivers): the emulator, and busybox for the guest's userland.

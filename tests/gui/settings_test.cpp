@@ -6,7 +6,9 @@
 #include "platform/fileassociations.h"
 #include "platform/settingsstore.h"
 #include "tests/gui/scriptedfiles.h"
+#include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"
+#include "tests/support/settled.h"
 #include "tests/support/wirebytes.h"
 #include "tests/support/recordingdialogs.h"
 #include "ui_mainmixer.h"
@@ -349,9 +351,10 @@ TEST_F(SettingsTest, AStoreThatCannotBeWrittenLeavesTheDefaultsWithoutAMessage)
     EXPECT_EQ(Stored(kBackupSetting), std::nullopt);
 }
 
+// The files are written while the window shows, and done when it has gone.
 TEST_F(SettingsTest, TheAssociationsNameTheProgramThePatternsAndTheDescriptions)
 {
-    auto window = Open();
+    Open();
     const struct {
         const char* extension;
         const char* description;
@@ -401,6 +404,26 @@ TEST_F(SettingsTest, EveryStartTakesTheFileTypesBackAndKeepsTheUsersOtherDefault
                                   "application/x-olk-fxt=olkmixer.desktop;\n"
                                   "application/x-olk-wrk=olkmixer.desktop;\n");
     EXPECT_NE(test::ReadText(package).find("OLK User data"), std::string::npos);
+}
+
+// The first start writes the desktop files and has the desktop's databases rebuilt after them. The
+// window is there while that goes on, and its end waits until it is done.
+TEST_F(SettingsTest, TheWindowDoesNotWaitForTheDesktopsDatabasesAndItsEndDoes)
+{
+    const std::string ran = environment.Directory() + "/ran";
+    const std::string release = environment.Directory() + "/release";
+    // The rebuilding goes on until the test releases it, or for half a minute.
+    const test::FakeTools tools(
+        environment.Directory() + "/tools",
+        {{"update-mime-database", "echo mime started >> '" + ran + "'\n"
+                                  "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i + 1)); done\n"
+                                  "echo mime done >> '" + ran + "'\n"},
+         {"update-desktop-database", "echo desktop done >> '" + ran + "'\n"}});
+    auto window = Open();
+    EXPECT_TRUE(test::Eventually([&] { return test::ReadText(ran) == "mime started\n"; })) << test::ReadText(ran);
+    std::ofstream(release).close();
+    window.reset();
+    EXPECT_EQ(test::ReadText(ran), "mime started\nmime done\ndesktop done\n");
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "app/filetypes.h"
 #include "platform/fileassociations.h"
+#include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/wirebytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -105,16 +105,10 @@ TEST(FileAssociationsTest, AnIconIndexWithoutAnImageWritesNoIcon)
 TEST(FileAssociationsTest, TheDatabasesAreRebuiltOnlyWhenAFileChanged)
 {
     test::LinkEnvironment environment;
-    const std::string tools = environment.Directory() + "/tools";
     const std::string ran = environment.Directory() + "/ran";
-    std::filesystem::create_directory(tools);
-    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
-        const std::string path = tools + "/" + tool;
-        std::ofstream(path) << "#!/bin/sh\necho " << tool << " >> '" << ran << "'\n";
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    }
-    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (tools + ":" + path).c_str(), 1);
+    const test::FakeTools tools(environment.Directory() + "/tools",
+                                {{"update-mime-database", "echo update-mime-database >> '" + ran + "'\n"},
+                                 {"update-desktop-database", "echo update-desktop-database >> '" + ran + "'\n"}});
     const auto start = [&](const char* program) {
         FileAssociations associations(environment.Directory() + "/data", environment.Directory() + "/config",
                                       program, {"main", "fxt", "hex", "wrk"});
@@ -124,7 +118,6 @@ TEST(FileAssociationsTest, TheDatabasesAreRebuiltOnlyWhenAFileChanged)
     const std::string first = start("/usr/bin/olkmixer");
     const std::string again = start("/usr/bin/olkmixer");
     const std::string moved = start("/opt/olkmixer/olkmixer");
-    setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(first, "update-mime-database\nupdate-desktop-database\n");
     EXPECT_EQ(again, first);
     EXPECT_EQ(moved, first + first);
