@@ -17,9 +17,6 @@ constexpr auto kPauseAfterSwitch = std::chrono::milliseconds(20);
 constexpr uint8_t kSingleModelCode = 20; // its files fit only its own desks, and the other way round
 constexpr int kIdleBaudBarTop = 98;
 
-// The rates an automatic choice probes, fastest first. Faster rates are only ever chosen by hand.
-constexpr uint32_t kAutomaticRates[] = {57600, 38400, 19200};
-
 } // namespace
 
 void Raise(int code)
@@ -59,7 +56,8 @@ void ProtocolloMixer::StartOperation(bool start)
 
 int ProtocolloMixer::BaudBarTop(uint32_t rate)
 {
-    return static_cast<int>(102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) / std::sqrt(460800.0));
+    return static_cast<int>(102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) /
+                                        std::sqrt(static_cast<double>(kFastestRate)));
 }
 
 unsigned ProtocolloMixer::ProgressPosition(uint64_t done, uint64_t total)
@@ -218,9 +216,9 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
 
 uint32_t ProtocolloMixer::ChooseBaudRate()
 {
-    if (requestedBaudRate_ != 0)
+    if (requestedBaudRate_ != kAutomaticRate)
         return requestedBaudRate_;
-    for (const uint32_t rate : kAutomaticRates)
+    for (const uint32_t rate : AutomaticRates())
         if (serialPort_->TestBaudRate(rate))
             return rate;
     return 0;

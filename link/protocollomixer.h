@@ -3,6 +3,7 @@
 // identifies it and switches both ends to a faster rate; the routines that show progress and the
 // result on the user-interface thread; and the file and buffers the operations fill.
 #include "link/elencomixer.h"
+#include "link/linerates.h"
 #include "link/littleendian.h"
 #include "link/operationthread.h"
 #include "link/portaseriale.h"
@@ -31,7 +32,6 @@ inline constexpr const char* kTransmittingText = "Connected to the mixer...     
 inline constexpr const char* kReceivingText = "Connected to the mixer...            receiving data...";
 
 inline constexpr int kRetryBudget = 15;
-inline constexpr uint32_t kGreetingRate = 9600;
 
 class ProtocolloMixer : public OperationThread {
 public:
