@@ -1,5 +1,6 @@
 #include "link/protocollomixer.h"
 
+#include "link/commands.h"
 #include "link/datablock.h"
 #include "link/resultcodes.h"
 #include "platform/clock.h"
@@ -10,7 +11,6 @@
 namespace olk {
 namespace {
 
-constexpr int kConnectAttempts = 3;
 constexpr uint32_t kHandshakeAnswerSize = 3;
 constexpr auto kPauseBeforeSwitch = std::chrono::milliseconds(5);
 constexpr auto kPauseAfterSwitch = std::chrono::milliseconds(20);
@@ -174,24 +174,25 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
 {
     // Bytes a cut answer leaves unfilled keep this text, which names no desk.
     uint8_t answer[kHandshakeAnswerSize + 1] = {'E', 'r', 'r', 0};
-    bool answered = false;
-    for (int attempt = 0; attempt < kConnectAttempts && !answered; ++attempt) {
-        serialPort_ = std::make_unique<PortaSeriale>(portName_, kGreetingRate, [this] { ShowNoFlush(); });
-        if (!portName_.empty() && portName_[0] == 'E')
-            Raise(result::kCannotInitialize);
-        if (serialPort_->Write(command, length) == 0)
-            Raise(result::kCannotCommunicate);
-        answered = serialPort_->Read(answer, kHandshakeAnswerSize) >= 1;
-        if (!answered)
-            serialPort_.reset(); // the next attempt opens the device afresh
-        if (!answered && Abandoned())
-            Raise(result::kInterrupted); // the program is quitting: no one waits for the greeting
-    }
+    const bool answered = TryExchange(
+        [&] {
+            serialPort_ = std::make_unique<PortaSeriale>(portName_, kGreetingRate, [this] { ShowNoFlush(); });
+            if (!portName_.empty() && portName_[0] == 'E')
+                Raise(result::kCannotInitialize);
+            if (serialPort_->Write(command, length) == 0)
+                Raise(result::kCannotCommunicate);
+        },
+        [&] {
+            if (serialPort_->Read(answer, kHandshakeAnswerSize) >= 1)
+                return true;
+            serialPort_.reset(); // the next try opens the device afresh
+            return false;
+        });
     if (!answered)
         Raise(result::kNotResponding);
     if (ClassNameIs("RestoreUserData") && ((fileDeskModel_[0] == kSingleModelCode) != (answer[1] == kSingleModelCode)))
         Raise(result::kIncompatibleModel);
-    if (answer[0] != ElencoMixer::kHandshakeKey)
+    if (answer[0] != command::kHandshakeLead)
         Raise(result::kBadAnswer);
     const std::string modelName = deskModels_.ModelName(answer);
     if (modelName == ElencoMixer::kUnknown)
@@ -212,6 +213,18 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
         refusedRate_ = currentBaudRate_;
     buffer_.assign(kBlockSize, 0);
     clock::Sleep(kPauseAfterSwitch);
+}
+
+bool ProtocolloMixer::TryExchange(const std::function<void()>& send, const std::function<bool()>& answered)
+{
+    for (int attempt = 0; attempt < kLineAttempts; ++attempt) {
+        send();
+        if (answered())
+            return true;
+        if (Abandoned())
+            Raise(result::kInterrupted);
+    }
+    return false;
 }
 
 uint32_t ProtocolloMixer::ChooseBaudRate()
