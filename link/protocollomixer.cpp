@@ -177,7 +177,7 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
     const bool answered = TryExchange(
         [&] {
             serialPort_ = std::make_unique<PortaSeriale>(portName_, kGreetingRate, [this] { ShowNoFlush(); });
-            if (!portName_.empty() && portName_[0] == 'E')
+            if (serialPort_->OpenFailed())
                 Raise(result::kCannotInitialize);
             if (serialPort_->Write(command, length) == 0)
                 Raise(result::kCannotCommunicate);

@@ -149,11 +149,14 @@ struct PortaSeriale::Device {
     std::optional<int> latencyFlags; // the driver's flags before low latency was asked for
 };
 
-PortaSeriale::PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure)
-    : device_(std::make_unique<Device>()), onFlushFailure_(std::move(onFlushFailure))
+std::unique_ptr<PortaSeriale::Device, PortaSeriale::DeviceDeleter> PortaSeriale::NewDevice()
 {
-    if (const char* failure = Open(portName, baudRate))
-        portName = failure;
+    return std::unique_ptr<Device, DeviceDeleter>(new Device());
+}
+
+void PortaSeriale::DeviceDeleter::operator()(Device* device) const
+{
+    delete device;
 }
 
 const char* PortaSeriale::Open(const std::string& portName, uint32_t baudRate)
