@@ -17,6 +17,7 @@
 #include "fixtures/savefixture.h"
 #include "fixtures/richiedielencofxt.h"
 #include "link/getinfo.h"
+#include "link/linerates.h"
 #include "link/portaseriale.h"
 #include "link/progressbar.h"
 #include "platform/keystate.h"
@@ -62,10 +63,6 @@ QString Shown(const std::string& ansi)
     return QString::fromStdString(AnsiToUtf8(ansi));
 }
 
-constexpr uint32_t kBaudRates[] = {0, 9600, 19200, 38400, 57600, 115200, 230400, 460800};
-const char* const kBaudItems[] = {"   Auto", "    9.600", "  19.200", "  38.400",
-                                  "  57.600", "115.200",   "230.400",  "460.800"};
-
 std::vector<std::string> IconImages()
 {
     std::vector<std::string> images;
@@ -108,8 +105,8 @@ TOLKmixer::TOLKmixer(const MainWindowStart& start)
     FillPortList(start.f12Held ? start.f12Held : [] { return RunningOnX11() && IsF12Held(); });
     chooseDirectory_ = new TChooseDirectory(this, [this](const QString& path) { SetDefaultDirectory(path); });
     ReadSettings();
-    for (const char* item : kBaudItems)
-        ui_->ListaBaudRate->addItem(item);
+    for (const LineRate& entry : kLineRates)
+        ui_->ListaBaudRate->addItem(entry.label, QVariant::fromValue(entry.rate));
     ui_->ListaBaudRate->setCurrentIndex(0);
     defaultSendName_ = kFirmwareSendName;
     defaultReceiveName_ = kReceiveName;
@@ -330,8 +327,8 @@ int TOLKmixer::ShowWindowMessage(int code)
 
 uint32_t TOLKmixer::SelectedBaudRate() const
 {
-    const int index = ui_->ListaBaudRate->currentIndex();
-    return index >= 1 && index < static_cast<int>(std::size(kBaudRates)) ? kBaudRates[index] : 0;
+    const QVariant rate = ui_->ListaBaudRate->currentData();
+    return rate.isValid() ? rate.value<uint32_t>() : kAutomaticRate;
 }
 
 void TOLKmixer::SelectOperation(int item)

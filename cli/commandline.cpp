@@ -1,15 +1,52 @@
 #include "cli/commandline.h"
 
 #include "cli/commandtable.h"
+#include "link/linerates.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 namespace olk::cli {
 namespace {
 
-constexpr std::array<uint32_t, 7> kFixedRates{9600, 19200, 38400, 57600, 115200, 230400, 460800};
+// A rate as --baud names it.
+std::string RateWord(uint32_t rate)
+{
+    return rate == kAutomaticRate ? "auto" : std::to_string(rate);
+}
+
+// The words of rates joined as a sentence lists them: "a, b or c".
+std::string Listed(const std::vector<std::string>& words, const std::string& last)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " " + last + " " : ", ") + words[i];
+    return text;
+}
+
+std::vector<std::string> OfferedRateWords()
+{
+    std::vector<std::string> words;
+    for (const LineRate& entry : kLineRates)
+        words.push_back(RateWord(entry.rate));
+    return words;
+}
+
+std::string JoinedRateWords()
+{
+    std::string text;
+    for (const std::string& word : OfferedRateWords())
+        text += (text.empty() ? "" : "|") + word;
+    return text;
+}
+
+std::string AutomaticRateWords()
+{
+    std::vector<std::string> words;
+    for (const uint32_t rate : AutomaticRates())
+        words.push_back(RateWord(rate));
+    return Listed(words, "and");
+}
 
 const CommandOption* FindOption(const Command& command, const std::string& name)
 {
@@ -21,11 +58,9 @@ const CommandOption* FindOption(const Command& command, const std::string& name)
 
 std::optional<uint32_t> ParseBaud(const std::string& text)
 {
-    if (text == "auto")
-        return 0u;
-    for (const uint32_t rate : kFixedRates)
-        if (text == std::to_string(rate))
-            return rate;
+    for (const LineRate& entry : kLineRates)
+        if (text == RateWord(entry.rate))
+            return entry.rate;
     return std::nullopt;
 }
 
@@ -68,7 +103,7 @@ std::optional<std::string> ParseGlobalOption(Invocation& invocation, const std::
     } else if (word == "--baud") {
         const auto baud = ParseBaud(value);
         if (!baud)
-            return std::string("--baud takes auto, 9600, 19200, 38400, 57600, 115200, 230400 or 460800");
+            return "--baud takes " + Listed(OfferedRateWords(), "or");
         invocation.baud = *baud;
     } else {
         invocation.trace = value;
@@ -183,7 +218,7 @@ std::string HelpText(const std::string& command)
     if (!text.empty())
         return text;
     text =
-        "usage: olkmixer-cli [--port PORT] [--baud auto|9600|19200|38400|57600|115200|230400|460800]\n"
+        "usage: olkmixer-cli [--port PORT] [--baud " + JoinedRateWords() + "]\n"
         "                    [--trace FILE] COMMAND [ARGS]\n"
         "\n"
         "Services a lighting desk on a serial line from a terminal.\n"
@@ -191,7 +226,7 @@ std::string HelpText(const std::string& command)
         "  --port PORT   COM1 to COM8, resolved through the port map, or a device path.\n"
         "                Without it: the port stored by the program, else the first that opens.\n"
         "  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
-        "                takes the fastest of 57600, 38400 and 19200 the driver accepts.\n"
+        "                takes the fastest of " + AutomaticRateWords() + " the driver accepts.\n"
         "  --trace FILE  adds every byte each way with its time and the line rate to the end of FILE\n"
         "                (- for standard error).\n"
         "\n"

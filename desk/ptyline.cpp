@@ -2,6 +2,7 @@
 
 #include "link/commands.h"
 #include "link/datablock.h"
+#include "platform/posix/termiosspeed.h"
 
 #include <algorithm>
 #include <array>
@@ -92,20 +93,6 @@ int WatchOpenings(const std::string& path)
     return watch;
 }
 
-uint32_t RateOfSpeed(speed_t speed)
-{
-    static constexpr std::pair<speed_t, uint32_t> kSpeeds[] = {
-        {B0, 0},           {B300, 300},         {B600, 600},         {B1200, 1200},
-        {B2400, 2400},     {B4800, 4800},       {B9600, 9600},       {B19200, 19200},
-        {B38400, 38400},   {B57600, 57600},     {B115200, 115200},   {B230400, 230400},
-        {B460800, 460800}, {B500000, 500000},   {B576000, 576000},   {B921600, 921600},
-        {B1000000, 1000000}};
-    for (const auto& [constant, rate] : kSpeeds)
-        if (constant == speed)
-            return rate;
-    return 0;
-}
-
 timespec ToTimespec(std::chrono::nanoseconds duration)
 {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(duration);
@@ -168,7 +155,7 @@ uint32_t PtyLine::PcRate() const
     termios settings{};
     if (tcgetattr(master_.get(), &settings) != 0)
         return 0;
-    return RateOfSpeed(cfgetospeed(&settings));
+    return RateOfTermiosSpeed(cfgetospeed(&settings));
 }
 
 std::vector<uint8_t> PtyLine::ReadSome(std::size_t maxBytes, std::optional<Clock::time_point> deadline)

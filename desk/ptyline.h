@@ -11,6 +11,7 @@
 // the PC's side is stopped (tcflow TCOOFF, so a non-blocking write fails with EAGAIN and such a
 // UART keeps the byte and retries) while more than a receiver's FIFO of line time travels.
 #include "desk/transcript.h"
+#include "link/linerates.h"
 
 #include <atomic>
 #include <chrono>
@@ -53,7 +54,7 @@ private:
 class PtyLine {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr uint32_t kIdleRate = 9600;
+    static constexpr uint32_t kIdleRate = kGreetingRate;
 
     static constexpr std::size_t kFifoBytes = 16; // a 16550's receive FIFO
     // The most line time a held PC's bytes wait on the wire: bursts that a desk looking late

@@ -2,6 +2,7 @@
 
 #include "firmware/hexreader.h"
 #include "link/commands.h"
+#include "link/framing.h"
 #include "link/resultcodes.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace olk {
 namespace {
 
 constexpr uint32_t kPieceSize = 512;
-constexpr int kWriteAttempts = 3;
 
 } // namespace
 
@@ -48,7 +48,7 @@ void AggiornaFirmware::ReadFirmwareFile(const std::string& path)
         Raise(result::kFileUnusable);
     if (got <= 0)
         Raise(result::kReadError);
-    buffer_.assign(transferSize_, firmware::kFill);
+    buffer_.assign(firmware::kImageSize, firmware::kFill);
     if (firmware::ScanRecords(text.data(), static_cast<std::size_t>(got), buffer_) ==
         firmware::ScanResult::BeyondTheImage)
         Raise(result::kFileUnusable);
@@ -72,14 +72,13 @@ void AggiornaFirmware::SendImage()
 {
     uint32_t sent = 0;
     bool going = true;
-    while (sent < transferSize_ && going) {
-        const uint32_t piece = std::min(kPieceSize, transferSize_ - sent);
-        uint32_t put = 0;
-        for (int attempt = 0; attempt < kWriteAttempts && put == 0; ++attempt)
-            put = serialPort_->Write(buffer_.data() + sent, piece);
+    constexpr auto imageSize = static_cast<uint32_t>(firmware::kImageSize);
+    while (sent < imageSize && going) {
+        const uint32_t piece = std::min(kPieceSize, imageSize - sent);
+        const uint32_t put = WritePiece(*serialPort_, buffer_.data() + sent, piece);
         going = put != 0;
         sent += put;
-        SetProgressPosition(ProgressPosition(sent, transferSize_));
+        SetProgressPosition(ProgressPosition(sent, imageSize));
         if (Terminated())
             Raise(result::kInterrupted);
     }

@@ -3,13 +3,15 @@
 // about syntax (every record counts as data, whatever its type; digits are converted without
 // validation; record checksums are not read) and strict about content: the image must carry the
 // sum of its bytes 0x2800..0xFFFB in its last four bytes.
+#include "link/commands.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace olk::firmware {
 
-inline constexpr std::size_t kImageSize = 65536;
+inline constexpr std::size_t kImageSize = command::kFirmwareImageSize;
 inline constexpr std::size_t kCheckedFrom = 0x2800;
 inline constexpr std::size_t kChecksumOffset = 0xFFFC;
 inline constexpr uint8_t kFill = 0xFF;

@@ -7,6 +7,7 @@
 #include "firmware/hexreader.h"
 #include "fixtures/richiedielencofxt.h"
 #include "link/getinfo.h"
+#include "link/linerates.h"
 #include "link/littleendian.h"
 #include "tests/support/hexfiles.h"
 #include "tests/support/recordingfixtures.h"
@@ -23,7 +24,6 @@
 namespace olk::fuzz {
 namespace {
 
-constexpr uint32_t kRates[] = {0, 9600, 19200, 38400, 57600, 115200, 230400, 460800};
 constexpr uint8_t kDeskModel = 0x0C; // the simulator's own
 
 const char* const kPort = "COM1";
@@ -110,7 +110,7 @@ DeskScript Decode(const uint8_t* data, std::size_t size)
 
 uint32_t BaudOf(uint8_t index)
 {
-    return kRates[index % std::size(kRates)];
+    return kLineRates[index % kLineRates.size()].rate;
 }
 
 const char* NameOf(Operation operation)

@@ -1,6 +1,8 @@
 #pragma once
 // The table of known desk models: a lead byte, a desk model code and a desk sub-code name a model,
 // or "0" when the desk is not known.
+#include "link/commands.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,8 +17,8 @@ public:
         uint8_t subCode;
     };
 
-    // The lead byte 0xE7 comes from a handshake answer, 0xE6 from a data file's header.
-    static constexpr uint8_t kHandshakeKey = 0xE7;
+    // A key comes from a handshake answer, which leads with command::kHandshakeLead, or from a
+    // data file's header, which leads with 0xE6.
     static constexpr uint8_t kFileKey = 0xE6;
     static constexpr const char* kUnknown = "0";
 

@@ -10,13 +10,11 @@
 namespace olk {
 namespace {
 
-constexpr int kTransferAttempts = 3;
-
 // Reads the missing part of a block: up to three calls, stopping at the first that brings data.
 uint32_t ReadPiece(ProtocolloMixer& thread, uint8_t* into, uint32_t missing)
 {
     uint32_t got = 0;
-    for (int attempt = 0; attempt < kTransferAttempts && got == 0; ++attempt) {
+    for (int attempt = 0; attempt < kLineAttempts && got == 0; ++attempt) {
         got = thread.SerialPort().Read(into, missing);
         if (thread.Terminated())
             Raise(result::kInterrupted);
@@ -39,9 +37,7 @@ void SendWholeBlock(ProtocolloMixer& thread, const uint8_t* buffer)
 {
     uint32_t sent = 0;
     while (sent < kBlockSize) {
-        uint32_t put = 0;
-        for (int attempt = 0; attempt < kTransferAttempts && put == 0; ++attempt)
-            put = thread.SerialPort().Write(buffer + sent, static_cast<uint32_t>(kBlockSize) - sent);
+        const uint32_t put = WritePiece(thread.SerialPort(), buffer + sent, static_cast<uint32_t>(kBlockSize) - sent);
         if (put == 0)
             Raise(result::kLineFailure);
         sent += put;
@@ -49,6 +45,14 @@ void SendWholeBlock(ProtocolloMixer& thread, const uint8_t* buffer)
 }
 
 } // namespace
+
+uint32_t WritePiece(PortaSeriale& port, const uint8_t* data, uint32_t count)
+{
+    uint32_t put = 0;
+    for (int attempt = 0; attempt < kLineAttempts && put == 0; ++attempt)
+        put = port.Write(data, count);
+    return put;
+}
 
 void ReceiveBlock(ProtocolloMixer& thread, uint8_t* buffer, int& budget)
 {

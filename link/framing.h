@@ -7,6 +7,9 @@
 namespace olk {
 
 class ProtocolloMixer;
+class PortaSeriale;
+
+inline constexpr int kRetryBudget = 15;
 
 // Receives one block with a correct sum into buffer (258 bytes) and accepts it. Raises 9 when
 // Cancel was pressed, 10 when the line stays silent or the budget runs out.
@@ -30,5 +33,9 @@ struct CheckedFile {
 // the desk never takes a file other than the one checked. Raises 2 on a short file read, 9 on
 // Cancel, 10 when the budget ran out.
 void SendDataFile(ProtocolloMixer& thread, int fileHandle, const CheckedFile& checked, int& budget);
+
+// Writes count bytes of data in one call, made again while it takes nothing, up to kLineAttempts
+// calls: the count taken, 0 when the line took nothing.
+uint32_t WritePiece(PortaSeriale& port, const uint8_t* data, uint32_t count);
 
 } // namespace olk

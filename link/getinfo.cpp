@@ -1,6 +1,7 @@
 #include "link/getinfo.h"
 
 #include "link/commands.h"
+#include "link/framing.h"
 #include "link/resultcodes.h"
 
 namespace olk {

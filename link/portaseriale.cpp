@@ -1,6 +1,17 @@
 #include "link/portaseriale.h"
 
+#include <utility>
+
 namespace olk {
+
+PortaSeriale::PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure)
+    : device_(NewDevice()), onFlushFailure_(std::move(onFlushFailure))
+{
+    if (const char* failure = Open(portName, baudRate)) {
+        portName = failure;
+        openFailed_ = true;
+    }
+}
 
 uint32_t PortaSeriale::TimeoutMultiplier(uint32_t constructionRate)
 {

@@ -16,11 +16,14 @@ public:
     using FlushFailureHandler = std::function<void()>;
 
     // Never fails outwardly: on failure it replaces portName by "Ec1" (open), "Ec2" (reading the
-    // settings), "Ec3" (applying the line settings) or "Ec4" (applying the timeouts).
+    // settings), "Ec3" (applying the line settings) or "Ec4" (applying the timeouts), and
+    // OpenFailed says so.
     PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure = {});
     ~PortaSeriale();
     PortaSeriale(const PortaSeriale&) = delete;
     PortaSeriale& operator=(const PortaSeriale&) = delete;
+
+    bool OpenFailed() const { return openFailed_; }
 
     // One transfer each, bounded by m·count + 1000 ms: the count done, 0 when nothing moved.
     uint32_t Write(const uint8_t* buffer, uint32_t count);
@@ -45,13 +48,19 @@ public:
 
 private:
     struct Device; // the platform's open device and the settings kept for it
+    struct DeviceDeleter {
+        void operator()(Device* device) const;
+    };
+    static std::unique_ptr<Device, DeviceDeleter> NewDevice();
+    // Opens the device and sets the line up: the failure text, or null.
     const char* Open(const std::string& portName, uint32_t baudRate);
     // The rate the kept settings ask for, which a refused change still leaves there.
     uint32_t StoredRate() const;
     void StoreRate(uint32_t rate);
 
-    std::unique_ptr<Device> device_;
+    std::unique_ptr<Device, DeviceDeleter> device_;
     FlushFailureHandler onFlushFailure_;
+    bool openFailed_ = false;
 };
 
 // True when the named device can be opened now; a device held by another program counts as absent.

@@ -1,5 +1,6 @@
 #include "link/protocollomixer.h"
 
+#include "link/commands.h"
 #include "link/datablock.h"
 #include "link/resultcodes.h"
 #include "platform/clock.h"
@@ -10,15 +11,11 @@
 namespace olk {
 namespace {
 
-constexpr int kConnectAttempts = 3;
 constexpr uint32_t kHandshakeAnswerSize = 3;
 constexpr auto kPauseBeforeSwitch = std::chrono::milliseconds(5);
 constexpr auto kPauseAfterSwitch = std::chrono::milliseconds(20);
 constexpr uint8_t kSingleModelCode = 20; // its files fit only its own desks, and the other way round
 constexpr int kIdleBaudBarTop = 98;
-
-// The rates an automatic choice probes, fastest first. Faster rates are only ever chosen by hand.
-constexpr uint32_t kAutomaticRates[] = {57600, 38400, 19200};
 
 } // namespace
 
@@ -59,7 +56,8 @@ void ProtocolloMixer::StartOperation(bool start)
 
 int ProtocolloMixer::BaudBarTop(uint32_t rate)
 {
-    return static_cast<int>(102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) / std::sqrt(460800.0));
+    return static_cast<int>(102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) /
+                                        std::sqrt(static_cast<double>(kFastestRate)));
 }
 
 unsigned ProtocolloMixer::ProgressPosition(uint64_t done, uint64_t total)
@@ -176,24 +174,25 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
 {
     // Bytes a cut answer leaves unfilled keep this text, which names no desk.
     uint8_t answer[kHandshakeAnswerSize + 1] = {'E', 'r', 'r', 0};
-    bool answered = false;
-    for (int attempt = 0; attempt < kConnectAttempts && !answered; ++attempt) {
-        serialPort_ = std::make_unique<PortaSeriale>(portName_, kGreetingRate, [this] { ShowNoFlush(); });
-        if (!portName_.empty() && portName_[0] == 'E')
-            Raise(result::kCannotInitialize);
-        if (serialPort_->Write(command, length) == 0)
-            Raise(result::kCannotCommunicate);
-        answered = serialPort_->Read(answer, kHandshakeAnswerSize) >= 1;
-        if (!answered)
-            serialPort_.reset(); // the next attempt opens the device afresh
-        if (!answered && Abandoned())
-            Raise(result::kInterrupted); // the program is quitting: no one waits for the greeting
-    }
+    const bool answered = TryExchange(
+        [&] {
+            serialPort_ = std::make_unique<PortaSeriale>(portName_, kGreetingRate, [this] { ShowNoFlush(); });
+            if (serialPort_->OpenFailed())
+                Raise(result::kCannotInitialize);
+            if (serialPort_->Write(command, length) == 0)
+                Raise(result::kCannotCommunicate);
+        },
+        [&] {
+            if (serialPort_->Read(answer, kHandshakeAnswerSize) >= 1)
+                return true;
+            serialPort_.reset(); // the next try opens the device afresh
+            return false;
+        });
     if (!answered)
         Raise(result::kNotResponding);
     if (ClassNameIs("RestoreUserData") && ((fileDeskModel_[0] == kSingleModelCode) != (answer[1] == kSingleModelCode)))
         Raise(result::kIncompatibleModel);
-    if (answer[0] != ElencoMixer::kHandshakeKey)
+    if (answer[0] != command::kHandshakeLead)
         Raise(result::kBadAnswer);
     const std::string modelName = deskModels_.ModelName(answer);
     if (modelName == ElencoMixer::kUnknown)
@@ -216,11 +215,23 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
     clock::Sleep(kPauseAfterSwitch);
 }
 
+bool ProtocolloMixer::TryExchange(const std::function<void()>& send, const std::function<bool()>& answered)
+{
+    for (int attempt = 0; attempt < kLineAttempts; ++attempt) {
+        send();
+        if (answered())
+            return true;
+        if (Abandoned())
+            Raise(result::kInterrupted);
+    }
+    return false;
+}
+
 uint32_t ProtocolloMixer::ChooseBaudRate()
 {
-    if (requestedBaudRate_ != 0)
+    if (requestedBaudRate_ != kAutomaticRate)
         return requestedBaudRate_;
-    for (const uint32_t rate : kAutomaticRates)
+    for (const uint32_t rate : AutomaticRates())
         if (serialPort_->TestBaudRate(rate))
             return rate;
     return 0;

@@ -3,6 +3,7 @@
 // identifies it and switches both ends to a faster rate; the routines that show progress and the
 // result on the user-interface thread; and the file and buffers the operations fill.
 #include "link/elencomixer.h"
+#include "link/linerates.h"
 #include "link/littleendian.h"
 #include "link/operationthread.h"
 #include "link/portaseriale.h"
@@ -30,8 +31,9 @@ struct RaisedCode {
 inline constexpr const char* kTransmittingText = "Connected to the mixer...            transmitting data...";
 inline constexpr const char* kReceivingText = "Connected to the mixer...            receiving data...";
 
-inline constexpr int kRetryBudget = 15;
-inline constexpr uint32_t kGreetingRate = 9600;
+// An exchange that brings no answer, and a transfer call that moves nothing, is tried again, up to
+// this many tries in all.
+inline constexpr int kLineAttempts = 3;
 
 class ProtocolloMixer : public OperationThread {
 public:
@@ -89,6 +91,11 @@ protected:
     void Connect(const uint8_t* command, uint32_t length);
     uint32_t ChooseBaudRate();
 
+    // Up to kLineAttempts tries of one exchange: send puts the request on the line (raising on a
+    // failure), answered reads the answer and says whether one came. The program quitting ends
+    // the tries with 9, since no one waits for the answer any more. Returns whether one came.
+    bool TryExchange(const std::function<void()>& send, const std::function<bool()>& answered);
+
     // Runs a thread body or a Prepare and returns the code it raised (0 if it returned); a
     // failure nothing foresaw ends it with the code unexpected, so no exception leaves it.
     static int Guarded(const std::function<void()>& body, int unexpected = result::kLineFailure);
@@ -105,7 +112,6 @@ protected:
     const Views& views() const { return views_; }
     const DisplayTargets& targets() const { return targets_; }
 
-    uint32_t transferSize_ = 65536;
     uint32_t currentBaudRate_ = kGreetingRate;
     uint32_t requestedBaudRate_;
     uint32_t refusedRate_ = 0;

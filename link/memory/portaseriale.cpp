@@ -12,11 +12,14 @@ struct PortaSeriale::Device {
     uint32_t multiplier = 0;
 };
 
-PortaSeriale::PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure)
-    : device_(std::make_unique<Device>()), onFlushFailure_(std::move(onFlushFailure))
+std::unique_ptr<PortaSeriale::Device, PortaSeriale::DeviceDeleter> PortaSeriale::NewDevice()
 {
-    if (const char* failure = Open(portName, baudRate))
-        portName = failure;
+    return std::unique_ptr<Device, DeviceDeleter>(new Device());
+}
+
+void PortaSeriale::DeviceDeleter::operator()(Device* device) const
+{
+    delete device;
 }
 
 // Any rate but none is one the line takes.

@@ -3,6 +3,7 @@
 #include "link/linetrace.h"
 #include "platform/portmap.h"
 #include "platform/posix/lockeddevice.h"
+#include "platform/posix/termiosspeed.h"
 
 #include <cerrno>
 #include <chrono>
@@ -23,29 +24,6 @@ namespace olk {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-struct RateSpeed {
-    uint32_t rate;
-    speed_t speed;
-};
-
-constexpr RateSpeed kSpeeds[] = {
-    {1200, B1200},     {2400, B2400},     {4800, B4800},     {9600, B9600},
-    {19200, B19200},   {38400, B38400},   {57600, B57600},   {115200, B115200},
-    {230400, B230400}, {460800, B460800},
-};
-
-// The termios speed for a rate the driver supports; false for any other rate.
-bool SpeedOf(uint32_t rate, speed_t* speed)
-{
-    for (const auto& entry : kSpeeds) {
-        if (entry.rate == rate) {
-            *speed = entry.speed;
-            return true;
-        }
-    }
-    return false;
-}
 
 void MakeRaw8N1(termios& settings)
 {
@@ -171,11 +149,14 @@ struct PortaSeriale::Device {
     std::optional<int> latencyFlags; // the driver's flags before low latency was asked for
 };
 
-PortaSeriale::PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure)
-    : device_(std::make_unique<Device>()), onFlushFailure_(std::move(onFlushFailure))
+std::unique_ptr<PortaSeriale::Device, PortaSeriale::DeviceDeleter> PortaSeriale::NewDevice()
 {
-    if (const char* failure = Open(portName, baudRate))
-        portName = failure;
+    return std::unique_ptr<Device, DeviceDeleter>(new Device());
+}
+
+void PortaSeriale::DeviceDeleter::operator()(Device* device) const
+{
+    delete device;
 }
 
 const char* PortaSeriale::Open(const std::string& portName, uint32_t baudRate)
@@ -188,11 +169,11 @@ const char* PortaSeriale::Open(const std::string& portName, uint32_t baudRate)
     ioctl(device.fd, TIOCEXCL);
     if (tcgetattr(device.fd, &device.settings) != 0)
         return "Ec2";
-    speed_t speed;
     device.rate = baudRate;
     const termios found = device.settings;
     MakeRaw8N1(device.settings);
-    if (!SpeedOf(baudRate, &speed) || cfsetspeed(&device.settings, speed) != 0 ||
+    const std::optional<speed_t> speed = TermiosSpeed(baudRate);
+    if (!speed || cfsetspeed(&device.settings, *speed) != 0 ||
         !ApplySettings(device.fd, device.settings, found))
         return "Ec3";
     LowerDtrAndRts(device.fd);
@@ -243,11 +224,11 @@ bool PortaSeriale::SetBaudRate(uint32_t rate)
         return false;
     if (!Drain() && onFlushFailure_)
         onFlushFailure_();
-    speed_t speed;
-    if (!SpeedOf(rate, &speed))
+    const std::optional<speed_t> speed = TermiosSpeed(rate);
+    if (!speed)
         return false;
     termios changed = device.settings;
-    if (cfsetspeed(&changed, speed) != 0 || !ApplySettings(device.fd, changed, device.settings))
+    if (cfsetspeed(&changed, *speed) != 0 || !ApplySettings(device.fd, changed, device.settings))
         return false;
     device.settings = changed;
     return true;

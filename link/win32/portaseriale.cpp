@@ -56,11 +56,14 @@ struct PortaSeriale::Device {
     DCB control{};                        // as the driver reported it, changed for the line
 };
 
-PortaSeriale::PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure)
-    : device_(std::make_unique<Device>()), onFlushFailure_(std::move(onFlushFailure))
+std::unique_ptr<PortaSeriale::Device, PortaSeriale::DeviceDeleter> PortaSeriale::NewDevice()
 {
-    if (const char* failure = Open(portName, baudRate))
-        portName = failure;
+    return std::unique_ptr<Device, DeviceDeleter>(new Device());
+}
+
+void PortaSeriale::DeviceDeleter::operator()(Device* device) const
+{
+    delete device;
 }
 
 // Share mode 0: a device another program holds does not open.

@@ -1,5 +1,7 @@
 #include "tests/desk/pcport.h"
 
+#include "platform/posix/termiosspeed.h"
+
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -13,16 +15,10 @@ namespace {
 
 speed_t SpeedOf(uint32_t rate)
 {
-    switch (rate) {
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    case 460800: return B460800;
-    default: throw std::invalid_argument("no such line speed");
-    }
+    const std::optional<speed_t> speed = TermiosSpeed(rate);
+    if (!speed)
+        throw std::invalid_argument("no such line speed");
+    return *speed;
 }
 
 } // namespace

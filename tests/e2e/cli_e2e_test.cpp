@@ -179,6 +179,27 @@ TEST_F(CliEndToEnd, UsageErrorsExitWith64)
     EXPECT_NE(Cli({"info", "--help"}).out.find("model name and firmware release"), std::string::npos);
 }
 
+// Every rate the window lists is a --baud word, and the texts that name the rates name them all.
+TEST_F(CliEndToEnd, TheBaudWordsAreTheListedRates)
+{
+    for (const char* word : {"auto", "9600", "19200", "38400", "57600", "115200", "230400", "460800"})
+        EXPECT_EQ(Cli({"--baud", word, "--help"}).exitStatus, 0) << word;
+    for (const char* word : {"0", "Auto", "4800", "921600", "57600 "})
+        EXPECT_EQ(Cli({"--baud", word, "--help"}).exitStatus, 64) << word;
+    EXPECT_EQ(Cli({"--baud", "12345", "info"}).err,
+              "olkmixer-cli: --baud takes auto, 9600, 19200, 38400, 57600, 115200, 230400 or 460800\n"
+              "Try 'olkmixer-cli --help'.\n");
+    const std::string help = Cli({"--help"}).out;
+    EXPECT_TRUE(help.starts_with(
+        "usage: olkmixer-cli [--port PORT] [--baud auto|9600|19200|38400|57600|115200|230400|460800]\n"
+        "                    [--trace FILE] COMMAND [ARGS]\n"))
+        << help;
+    EXPECT_NE(help.find("  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
+                        "                takes the fastest of 57600, 38400 and 19200 the driver accepts.\n"),
+              std::string::npos)
+        << help;
+}
+
 TEST_F(CliEndToEnd, CtrlCActsAsCancel)
 {
     StartDesk(desk::test::SlowListDesk());

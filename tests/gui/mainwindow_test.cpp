@@ -98,10 +98,13 @@ TEST_F(MainWindowTest, StartsWithThePortsThatOpenTheFirstOperationAndAutoBaud)
 TEST_F(MainWindowTest, TheBaudListGivesTheRequestedRate)
 {
     auto window = Open();
-    const uint32_t rates[] = {0, 9600, 19200, 38400, 57600, 115200, 230400, 460800};
+    const std::pair<const char*, uint32_t> items[] = {{"   Auto", 0},       {"    9.600", 9600},   {"  19.200", 19200},
+                                                      {"  38.400", 38400},  {"  57.600", 57600},   {"115.200", 115200},
+                                                      {"230.400", 230400}, {"460.800", 460800}};
     for (int index = 0; index < 8; ++index) {
         window->Form().ListaBaudRate->setCurrentIndex(index);
-        EXPECT_EQ(window->SelectedBaudRate(), rates[index]) << index;
+        EXPECT_EQ(window->Form().ListaBaudRate->currentText(), items[index].first) << index;
+        EXPECT_EQ(window->SelectedBaudRate(), items[index].second) << index;
     }
     window->Form().ListaBaudRate->setCurrentIndex(-1);
     EXPECT_EQ(window->SelectedBaudRate(), 0u);

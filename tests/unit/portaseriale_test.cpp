@@ -109,6 +109,8 @@ TEST_F(PortaSerialeTest, AnOpenPortKeepsOutEveryOtherOpener)
     std::string second = "COM1";
     PortaSeriale other(second, 9600);
     EXPECT_EQ(second, "Ec1");
+    EXPECT_TRUE(other.OpenFailed());
+    EXPECT_FALSE(port.OpenFailed());
     EXPECT_FALSE(PortExists("COM1"));
 }
 
@@ -117,6 +119,7 @@ TEST_F(PortaSerialeTest, ANameThatMapsToNoDeviceFailsHarmlessly)
     std::string name = "COM5";
     {
         PortaSeriale port(name, 9600);
+        EXPECT_TRUE(port.OpenFailed());
         EXPECT_FALSE(port.SetBaudRate(19200));
     }
     EXPECT_EQ(name, "Ec1");
