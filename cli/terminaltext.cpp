@@ -1,7 +1,7 @@
 #include "cli/terminaltext.h"
 
-#include "cli/terminal.h"
 #include "platform/ansitext.h"
+#include "platform/terminal.h"
 
 #include <cstdio>
 
