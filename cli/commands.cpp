@@ -20,8 +20,8 @@
 #include "link/getinfo.h"
 #include "link/portaseriale.h"
 #include "link/resultcodes.h"
+#include "platform/ansitext.h"
 #include "platform/filehandle.h"
-#include "platform/inilines.h"
 #include "platform/portmap.h"
 #include "platform/portprobe.h"
 #include "platform/settingsstore.h"
@@ -281,7 +281,7 @@ int RunInfo(Session& session, const std::string& port)
         session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
     if (status == kExitDone) {
         // The labels line up; the name loses the blanks that centre it in the window's caption.
-        std::fprintf(session.data, "Model:   %s\n", ForTerminal(ini::Trim(views.MixerName())).c_str());
+        std::fprintf(session.data, "Model:   %s\n", ForTerminal(Trim(views.MixerName())).c_str());
         std::fprintf(session.data, "Release: %s\n", ForTerminal(views.Release()).c_str());
     }
     return status;
