@@ -2,12 +2,12 @@
 // The main window: port, baud rate, operation and files are chosen here; it drives the window
 // side of every operation thread's life (construct, prepare, start, end-of-operation notice,
 // destroy), shows its own messages and quits the program.
-#include "app/dialogdirectory.h"
 #include "app/filedialogs.h"
 #include "app/qtviews.h"
 #include "fixtures/fixturesview.h"
 #include "link/protocollomixer.h"
 #include "platform/settingsstore.h"
+#include "shell/dialogdirectory.h"
 
 #include <QMainWindow>
 #include <QStringList>

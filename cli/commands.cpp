@@ -1,13 +1,11 @@
 #include "cli/commands.h"
 
-#include "app/windowmessages.h"
 #include "cli/commandruns.h"
 #include "cli/descriptiontext.h"
 #include "cli/interrupts.h"
 #include "cli/linetracefile.h"
 #include "cli/operationrunner.h"
 #include "cli/portreport.h"
-#include "cli/terminal.h"
 #include "cli/terminalfixtures.h"
 #include "cli/terminaltext.h"
 #include "cli/terminalviews.h"
@@ -22,10 +20,13 @@
 #include "link/getinfo.h"
 #include "link/portaseriale.h"
 #include "link/resultcodes.h"
+#include "platform/ansitext.h"
 #include "platform/filehandle.h"
 #include "platform/portmap.h"
 #include "platform/portprobe.h"
 #include "platform/settingsstore.h"
+#include "platform/terminal.h"
+#include "shell/windowmessages.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/replacingfile.h"
 #include "userdata/restoreuserdata.h"
@@ -280,7 +281,7 @@ int RunInfo(Session& session, const std::string& port)
         session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
     if (status == kExitDone) {
         // The labels line up; the name loses the blanks that centre it in the window's caption.
-        std::fprintf(session.data, "Model:   %s\n", ForTerminal(WithoutSurroundingBlanks(views.MixerName())).c_str());
+        std::fprintf(session.data, "Model:   %s\n", ForTerminal(Trim(views.MixerName())).c_str());
         std::fprintf(session.data, "Release: %s\n", ForTerminal(views.Release()).c_str());
     }
     return status;

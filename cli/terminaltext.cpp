@@ -1,7 +1,7 @@
 #include "cli/terminaltext.h"
 
-#include "cli/terminal.h"
 #include "platform/ansitext.h"
+#include "platform/terminal.h"
 
 #include <cstdio>
 
@@ -76,14 +76,6 @@ std::string WithTerminalBreaks(const std::string& text)
         shown += text[i];
     }
     return shown;
-}
-
-std::string WithoutSurroundingBlanks(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace olk::cli

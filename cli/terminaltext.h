@@ -18,9 +18,6 @@ std::string EscapeControls(const std::string& utf8);
 // The same for text that must stay on its line, as a name in a listing: tab and line feed too.
 std::string EscapeOnOneLine(const std::string& utf8);
 
-// The text without the blanks around it, as a caption centred with blanks is printed on a line.
-std::string WithoutSurroundingBlanks(const std::string& text);
-
 // Line breaks as a terminal shows them: each CR LF of a stored text becomes one LF.
 std::string WithTerminalBreaks(const std::string& text);
 

@@ -92,4 +92,13 @@ std::string Utf8ToAnsi(const std::string& utf8, bool* lossless)
     return ansi;
 }
 
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
 } // namespace olk

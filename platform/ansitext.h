@@ -10,4 +10,7 @@ std::string AnsiToUtf8(const std::string& ansi);
 // Characters Windows-1252 cannot hold become '?'; *lossless tells whether any did.
 std::string Utf8ToAnsi(const std::string& utf8, bool* lossless = nullptr);
 
+// The text without the blanks, tabs and carriage returns at either end.
+std::string Trim(const std::string& text);
+
 } // namespace olk

@@ -1,5 +1,6 @@
 #include "platform/inilines.h"
 
+#include "platform/ansitext.h"
 #include "platform/filehandle.h"
 #include "platform/wholefile.h"
 
@@ -87,15 +88,6 @@ bool WriteLines(const std::string& path, const Lines& lines)
     for (const auto& line : lines)
         text += line + '\n';
     return WriteWholeFile(path, text);
-}
-
-std::string Trim(const std::string& text)
-{
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
 }
 
 std::optional<std::string> RawValue(const Lines& lines, const std::string& section, const std::string& key)

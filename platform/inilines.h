@@ -15,8 +15,6 @@ Lines ReadLines(const std::string& path);
 // Writes the whole file in one step (see WriteWholeFile); false when it cannot be written.
 bool WriteLines(const std::string& path, const Lines& lines);
 
-std::string Trim(const std::string& text);
-
 // The text after "=" of the key in the section, untrimmed.
 std::optional<std::string> RawValue(const Lines& lines, const std::string& section, const std::string& key);
 

@@ -12,6 +12,6 @@ build="${OLK_BENCH_DIR:-$root/build-bench}"
 source "$root/scripts/packages.sh"
 ensure_packages "${base_packages[@]}"
 
-cmake -S "$root" -B "$build" -G Ninja -DOLK_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" --preset bench -B "$build" >/dev/null
 cmake --build "$build" --target olkbench olkdesk >/dev/null
 exec "$build/bench/olkbench" "$@"

@@ -21,18 +21,19 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$root/scripts/packages.sh"
 ensure_packages "${base_packages[@]}" clang libclang-rt-14-dev
 
-# Configures and builds the target in $1 with the sanitizers in $2 ("none" for none).
+# Configures and builds the target in build-$1 with the sanitizers in $2 ("none" for none).
 build_target() {
     local sanitizers=()
     [ "$2" = none ] || sanitizers=(-DOLK_SANITIZE="$2")
-    CC=clang CXX=clang++ cmake -S "$root" -B "$1" -G Ninja -DOLK_FUZZ=ON "${sanitizers[@]}" >/dev/null
-    cmake --build "$1" --target "fuzz_$target"
+    cmake -S "$root" --preset "$1" "${sanitizers[@]}" >/dev/null
+    cmake --build "$root/build-$1" --target "fuzz_$target"
 }
 
 sanitized="$root/build-fuzz"
-build=$sanitized
-[ "$sanitize" = none ] && build="$root/build-fuzz-plain"
-build_target "$build" "$sanitize"
+preset=fuzz
+[ "$sanitize" = none ] && preset=fuzz-plain
+build="$root/build-$preset"
+build_target "$preset" "$sanitize"
 corpus="$sanitized/corpus/$target"
 faults="$sanitized/faults/$target"
 mkdir -p "$corpus" "$faults"
@@ -41,6 +42,6 @@ mkdir -p "$corpus" "$faults"
 
 if [ "$sanitize" = none ]; then
     echo "Replaying the corpus under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build_target "$sanitized" address,undefined
+    build_target fuzz address,undefined
     "$sanitized/fuzz/fuzz_$target" -runs=0 -artifact_prefix="$faults/" "$corpus" "$root/fuzz/corpus/$target"
 fi

@@ -9,8 +9,7 @@ build="$root/build-package"
 source "$root/scripts/packages.sh"
 ensure_packages "${base_packages[@]}" dpkg-dev lintian
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-      -DBUILD_TESTING=OFF -DOLK_WERROR=ON >/dev/null
+cmake -S "$root" --preset package >/dev/null
 cmake --build "$build"
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB -B "$build/package" >/dev/null)

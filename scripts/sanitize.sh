@@ -8,9 +8,10 @@ set -euo pipefail
 sanitizers=${1:?usage: scripts/sanitize.sh address,undefined|thread}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 case "$sanitizers" in
-    thread) build="$root/build-tsan" ;;
-    *) build="$root/build-asan" ;;
+    thread) preset=tsan ;;
+    *) preset=asan ;;
 esac
+build="$root/build-$preset"
 source "$root/scripts/packages.sh"
 ensure_packages "${base_packages[@]}"
 
@@ -19,7 +20,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLK_SANITIZE="$sanitizers" >/dev/null
+cmake -S "$root" --preset "$preset" -DOLK_SANITIZE="$sanitizers" >/dev/null
 cmake --build "$build"
 # The real-driver rig runs once, in scripts/test.sh: the guest's program is not the sanitized one.
 # So do the tests under a window manager, which prove where the window manager puts the windows.

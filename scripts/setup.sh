@@ -9,5 +9,5 @@ source "$root/scripts/packages.sh"
 ensure_packages "${base_packages[@]}"
 
 # A caller may add options of its own in setup_options, and build only setup_targets.
-cmake -S "$root" -B "$build" -G Ninja -DOLK_WERROR=ON ${setup_options[@]+"${setup_options[@]}"} >/dev/null
+cmake -S "$root" --preset default -B "$build" ${setup_options[@]+"${setup_options[@]}"} >/dev/null
 cmake --build "$build" ${setup_targets[@]+--target "${setup_targets[@]}"}

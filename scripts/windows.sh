@@ -9,8 +9,7 @@ windows_build="${OLK_WINDOWS_BUILD_DIR:-$root/build-win}"
 source "$root/scripts/packages.sh"
 ensure_packages cmake ninja-build "${windows_packages[@]}"
 
-cmake -S "$root" -B "$windows_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DOLK_WERROR=ON >/dev/null
+cmake -S "$root" --preset win -B "$windows_build" >/dev/null
 cmake --build "$windows_build"
 windows_cli="$windows_build/cli/olkmixer-cli.exe"
 [[ "${BASH_SOURCE[0]}" != "$0" ]] || echo "$windows_cli"

@@ -1,5 +1,6 @@
 #include "platform/settingsstore.h"
 
+#include "platform/ansitext.h"
 #include "platform/inilines.h"
 #include "platform/wholefile.h"
 
@@ -39,7 +40,7 @@ char Unescaped(char c)
 // escapes, and a leading "@@" standing for a literal "@".
 std::string DecodeValue(const std::string& raw)
 {
-    std::string text = ini::Trim(raw);
+    std::string text = Trim(raw);
     const bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
     if (quoted)
         text = text.substr(1, text.size() - 2);

@@ -49,7 +49,11 @@ protected:
     std::unique_ptr<desk::DeskSimulator> desk;
 };
 
-TEST_F(CliEndToEnd, InfoPrintsModelAndReleaseAsData)
+// What the command line does on any platform; its tests run against the Windows program under
+// Wine too.
+class CliAnywhere : public CliEndToEnd {};
+
+TEST_F(CliAnywhere, InfoPrintsModelAndReleaseAsData)
 {
     desk::DeskConfig config;
     config.modelCode = 0x18;
@@ -72,7 +76,7 @@ TEST_F(CliEndToEnd, APortCanBeADevicePathAndTheRateCanBeFixed)
     EXPECT_EQ(test::SettledBytesFromPc(*desk), (Bytes{0xE5, 0x57, 0xA4, 0x81, 0x00, 0x4B, 0x00, 0x00, 0xE6}));
 }
 
-TEST_F(CliEndToEnd, WithoutAPortTheStoredOneIsUsedElseTheFirstThatOpens)
+TEST_F(CliAnywhere, WithoutAPortTheStoredOneIsUsedElseTheFirstThatOpens)
 {
     StartDesk();
     desk::DeskSimulator second;
@@ -93,7 +97,7 @@ TEST_F(CliEndToEnd, WithoutAPortTheStoredOneIsUsedElseTheFirstThatOpens)
     EXPECT_EQ(test::SettledBytesFromPc(second), kInfoExchange);
 }
 
-TEST_F(CliEndToEnd, NoPortThatOpensSaysSoAndCannotInitialise)
+TEST_F(CliAnywhere, NoPortThatOpensSaysSoAndCannotInitialise)
 {
     environment.MapPorts({});
     const auto result = Cli({"info"});
@@ -103,7 +107,7 @@ TEST_F(CliEndToEnd, NoPortThatOpensSaysSoAndCannotInitialise)
     EXPECT_EQ(result.out, "");
 }
 
-TEST_F(CliEndToEnd, AFailureExitsWithItsResultCodeAndItsMessage)
+TEST_F(CliAnywhere, AFailureExitsWithItsResultCodeAndItsMessage)
 {
     desk::DeskConfig config;
     config.faults.handshakeLead = 0xE6;
@@ -115,7 +119,7 @@ TEST_F(CliEndToEnd, AFailureExitsWithItsResultCodeAndItsMessage)
 }
 
 // Three greetings, each waiting the total timeout of a 3-byte read, 2·3 + 1000 ms.
-TEST_F(CliEndToEnd, ASilentDeskIsGivenUpAfterThreeGreetingsOfOneTimeoutEach)
+TEST_F(CliAnywhere, ASilentDeskIsGivenUpAfterThreeGreetingsOfOneTimeoutEach)
 {
     desk::DeskConfig config;
     config.faults.silent = true;
@@ -158,7 +162,7 @@ TEST_F(CliEndToEnd, PortsListsEveryNameWithItsDeviceAndWhetherItOpens)
 }
 
 // A usage error is one line and where the help is, so the error is not lost above a screenful.
-TEST_F(CliEndToEnd, UsageErrorsExitWith64)
+TEST_F(CliAnywhere, UsageErrorsExitWith64)
 {
     const struct {
         std::vector<std::string> arguments;

@@ -120,6 +120,10 @@ protected:
     std::unique_ptr<desk::DeskSimulator> desk;
 };
 
+// The commands as they work on any platform: the suites named ...Anywhere run against the Windows
+// program under Wine too; the others rest on Linux (a terminal, the locale, device paths).
+class CliCommandsAnywhere : public CliCommands {};
+
 // ---- backup -------------------------------------------------------------------------------
 
 const Bytes kOldBackup(512, 0x5A);
@@ -133,9 +137,9 @@ struct BackupCase {
     bool backupArrives; // else nothing is sent and the old file stays
 };
 
-class BackupCommandTest : public CliCommands, public testing::WithParamInterface<BackupCase> {};
+class BackupCommandAnywhere : public CliCommands, public testing::WithParamInterface<BackupCase> {};
 
-TEST_P(BackupCommandTest, AnswersTheQuestionsByItsFlags)
+TEST_P(BackupCommandAnywhere, AnswersTheQuestionsByItsFlags)
 {
     const BackupCase& c = GetParam();
     StartDesk();
@@ -162,7 +166,7 @@ TEST_P(BackupCommandTest, AnswersTheQuestionsByItsFlags)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, BackupCommandTest,
+    Answers, BackupCommandAnywhere,
     testing::Values(
         BackupCase{"NewFile", false, {}, 0, kFourRecordProgress + kNoDescription + kBackupDone, true},
         BackupCase{"ExistingFileWithoutForce", true, {}, 100, "File already exist!\nOverwrite? No\n", false},
@@ -170,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "File already exist!\nOverwrite? Yes\n" + kFourRecordProgress + kNoDescription + kBackupDone, true}),
     [](const testing::TestParamInfo<BackupCase>& info) { return info.param.name; });
 
-TEST_F(CliCommands, ABackupStoresTheDescriptionGivenAsTheEditorWould)
+TEST_F(CliCommandsAnywhere, ABackupStoresTheDescriptionGivenAsTheEditorWould)
 {
     StartDesk();
     const std::string path = PathOf("gala.wrk");
@@ -296,7 +300,7 @@ TEST_F(CliCommands, CtrlCDuringABackupKeepsTheOldFileAndLeavesNoPartOfTheNewOne)
     EXPECT_LT(test::SettledBytesFromPc(*desk).size(), twoBlocksAcknowledged + 5);
 }
 
-TEST_F(CliCommands, ABackupTheDeskBreaksOffKeepsTheOldFile)
+TEST_F(CliCommandsAnywhere, ABackupTheDeskBreaksOffKeepsTheOldFile)
 {
     desk::DeskConfig config;
     config.userData = desk::test::WorkFile(8, 3);
@@ -317,7 +321,7 @@ TEST_F(CliCommands, ABackupTheDeskBreaksOffKeepsTheOldFile)
 
 // ---- restore ------------------------------------------------------------------------------
 
-TEST_F(CliCommands, ARestoreSendsTheWholeFile)
+TEST_F(CliCommandsAnywhere, ARestoreSendsTheWholeFile)
 {
     StartDesk();
     const Bytes file = desk::test::WorkFile(4, 9);
@@ -332,7 +336,7 @@ TEST_F(CliCommands, ARestoreSendsTheWholeFile)
     EXPECT_EQ(desk->UserData(), file);
 }
 
-TEST_F(CliCommands, ABackupFirstSavesTheDeskThenRestores)
+TEST_F(CliCommandsAnywhere, ABackupFirstSavesTheDeskThenRestores)
 {
     StartDesk();
     const Bytes before = desk->UserData();
@@ -349,7 +353,7 @@ TEST_F(CliCommands, ABackupFirstSavesTheDeskThenRestores)
               Concat({ReceivingExchange(AsBytes(command::kBackup), 5), SendingExchange(AsBytes(command::kRestore), file)}));
 }
 
-TEST_F(CliCommands, ABackupFirstThatIsNotDoneStopsTheRestore)
+TEST_F(CliCommandsAnywhere, ABackupFirstThatIsNotDoneStopsTheRestore)
 {
     StartDesk();
     const Bytes before = desk->UserData();
@@ -364,7 +368,7 @@ TEST_F(CliCommands, ABackupFirstThatIsNotDoneStopsTheRestore)
     EXPECT_EQ(desk->UserData(), before);
 }
 
-TEST_F(CliCommands, ARestoreOfAFileThatBreaksTheLengthRuleIsRefusedBeforeThePortOpens)
+TEST_F(CliCommandsAnywhere, ARestoreOfAFileThatBreaksTheLengthRuleIsRefusedBeforeThePortOpens)
 {
     StartDesk();
     Bytes file = desk::test::WorkFile(2, 9);
@@ -380,7 +384,7 @@ TEST_F(CliCommands, ARestoreOfAFileThatBreaksTheLengthRuleIsRefusedBeforeThePort
 
 // ---- firmware -----------------------------------------------------------------------------
 
-TEST_F(CliCommands, FirmwareGoesOutWholeAndTheDeskConfirmsIt)
+TEST_F(CliCommandsAnywhere, FirmwareGoesOutWholeAndTheDeskConfirmsIt)
 {
     StartDesk();
     const auto image = test::SignedImage(3);
@@ -396,7 +400,7 @@ TEST_F(CliCommands, FirmwareGoesOutWholeAndTheDeskConfirmsIt)
     EXPECT_EQ(desk->ReceivedFirmware(), image);
 }
 
-TEST_F(CliCommands, AMissingFirmwareFileNamesItself)
+TEST_F(CliCommandsAnywhere, AMissingFirmwareFileNamesItself)
 {
     StartDesk();
     const std::string path = PathOf("none.hex");
@@ -418,7 +422,7 @@ desk::DeskConfig DeskWithFixtures()
     return config;
 }
 
-TEST_F(CliCommands, TheListIsPrintedAsTheWindowSortsItWithCountAndFreeMemory)
+TEST_F(CliCommandsAnywhere, TheListIsPrintedAsTheWindowSortsItWithCountAndFreeMemory)
 {
     StartDesk(DeskWithFixtures());
 
@@ -430,7 +434,7 @@ TEST_F(CliCommands, TheListIsPrintedAsTheWindowSortsItWithCountAndFreeMemory)
     EXPECT_EQ(test::SettledBytesFromPc(*desk), ListExchange());
 }
 
-TEST_F(CliCommands, AFixtureIsSavedUnderItsNameInTheDefaultDirectory)
+TEST_F(CliCommandsAnywhere, AFixtureIsSavedUnderItsNameInTheDefaultDirectory)
 {
     StartDesk(DeskWithFixtures());
     const std::string directory = PathOf("library");
@@ -470,9 +474,9 @@ struct SaveCase {
     bool replaced;
 };
 
-class FixtureSaveTest : public CliCommands, public testing::WithParamInterface<SaveCase> {};
+class FixtureSaveAnywhere : public CliCommands, public testing::WithParamInterface<SaveCase> {};
 
-TEST_P(FixtureSaveTest, AnExistingOutputIsReplacedOnlyWhenAllowed)
+TEST_P(FixtureSaveAnywhere, AnExistingOutputIsReplacedOnlyWhenAllowed)
 {
     StartDesk(DeskWithFixtures());
     const std::string path = PathOf("beam.fxt");
@@ -489,14 +493,14 @@ TEST_P(FixtureSaveTest, AnExistingOutputIsReplacedOnlyWhenAllowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, FixtureSaveTest,
+    Answers, FixtureSaveAnywhere,
     testing::Values(SaveCase{"WithoutForce", {}, 100, kOneBlockProgress + "File already exist!\nOverwrite? No\n", false},
                     SaveCase{"WithForce", {"--force"}, 0,
                              kOneBlockProgress + "File already exist!\nOverwrite? Yes\nThe Fixture has been saved !\n",
                              true}),
     [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
 
-TEST_F(CliCommands, AnUnknownFixtureIsReportedAndNothingIsSaved)
+TEST_F(CliCommandsAnywhere, AnUnknownFixtureIsReportedAndNothingIsSaved)
 {
     StartDesk(DeskWithFixtures());
     const auto result = Cli({"fixtures", "get", "Strobe", "--output", PathOf("strobe.fxt")});
@@ -506,7 +510,7 @@ TEST_F(CliCommands, AnUnknownFixtureIsReportedAndNothingIsSaved)
     EXPECT_TRUE(FilesInDirectory().empty());
 }
 
-TEST_F(CliCommands, AnAddedFixtureFollowsTheListAndNothingIsAskedAfterIt)
+TEST_F(CliCommandsAnywhere, AnAddedFixtureFollowsTheListAndNothingIsAskedAfterIt)
 {
     StartDesk(DeskWithFixtures());
     const Bytes file = desk::test::FixtureFile("Strobe", 300);
@@ -531,9 +535,9 @@ struct ReplaceCase {
     bool sent;
 };
 
-class FixtureReplaceTest : public CliCommands, public testing::WithParamInterface<ReplaceCase> {};
+class FixtureReplaceAnywhere : public CliCommands, public testing::WithParamInterface<ReplaceCase> {};
 
-TEST_P(FixtureReplaceTest, ANameOnTheDeskInAnyLetterCaseIsReplacedOnlyWhenAllowed)
+TEST_P(FixtureReplaceAnywhere, ANameOnTheDeskInAnyLetterCaseIsReplacedOnlyWhenAllowed)
 {
     StartDesk(DeskWithFixtures());
     const Bytes file = desk::test::FixtureFile("wash", 300);
@@ -551,7 +555,7 @@ TEST_P(FixtureReplaceTest, ANameOnTheDeskInAnyLetterCaseIsReplacedOnlyWhenAllowe
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, FixtureReplaceTest,
+    Answers, FixtureReplaceAnywhere,
     testing::Values(ReplaceCase{"WithoutReplace", {}, 100,
                                 kOneBlockProgress + "Fixture already exist: replace it ? No\n", false},
                     ReplaceCase{"WithReplace", {"--replace"}, 0,
@@ -569,9 +573,9 @@ struct RemoveCase {
     bool sent;
 };
 
-class FixtureRemoveTest : public CliCommands, public testing::WithParamInterface<RemoveCase> {};
+class FixtureRemoveAnywhere : public CliCommands, public testing::WithParamInterface<RemoveCase> {};
 
-TEST_P(FixtureRemoveTest, AsksFirstThenSendsTheNameAndReportsTheAnswer)
+TEST_P(FixtureRemoveAnywhere, AsksFirstThenSendsTheNameAndReportsTheAnswer)
 {
     desk::DeskConfig config = DeskWithFixtures();
     config.patchedFixtures = {"spot"};
@@ -588,7 +592,7 @@ TEST_P(FixtureRemoveTest, AsksFirstThenSendsTheNameAndReportsTheAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Answers, FixtureRemoveTest,
+    Answers, FixtureRemoveAnywhere,
     testing::Values(RemoveCase{"WithoutYes", "WASH", {}, 100, "Remove Fixture ? No\n", false},
                     RemoveCase{"WithYes", "WASH", {"--yes"}, 0, "Remove Fixture ? Yes\nFixture removed !\n", true},
                     RemoveCase{"InThePatch", "spot", {"--yes"}, 41,
@@ -608,7 +612,7 @@ TEST_F(CliCommands, TheRemovalQuestionIsAskedAtATerminal)
 
 // ---- describe -----------------------------------------------------------------------------
 
-TEST_F(CliCommands, DescribeShowsWhoMadeAWorkFileAndItsDescription)
+TEST_F(CliCommandsAnywhere, DescribeShowsWhoMadeAWorkFileAndItsDescription)
 {
     const std::string path = PathOf("show.wrk");
     Bytes file = test::DataFile(1);
@@ -638,9 +642,9 @@ struct RewriteCase {
     std::string editedText;
 };
 
-class DescriptionRewriteTest : public CliCommands, public testing::WithParamInterface<RewriteCase> {};
+class DescriptionRewriteAnywhere : public CliCommands, public testing::WithParamInterface<RewriteCase> {};
 
-TEST_P(DescriptionRewriteTest, ChangesTheDescriptionFieldAndNothingElse)
+TEST_P(DescriptionRewriteAnywhere, ChangesTheDescriptionFieldAndNothingElse)
 {
     const std::string path = PathOf("show.wrk");
     const Bytes file = test::DataFile(2, "Old text");
@@ -658,7 +662,7 @@ TEST_P(DescriptionRewriteTest, ChangesTheDescriptionFieldAndNothingElse)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, DescriptionRewriteTest,
+    Texts, DescriptionRewriteAnywhere,
     testing::Values(RewriteCase{"Set", {"--set", "Tour 2025\nRig B"}, "Tour 2025\r\nRig B\r\n"},
                     RewriteCase{"Clear", {"--clear"}, ""}),
     [](const testing::TestParamInfo<RewriteCase>& info) { return info.param.name; });
@@ -759,7 +763,7 @@ TEST_F(CliCommands, DataIsConvertedToTheTerminalsEncoding)
         << result.out;
 }
 
-TEST_F(CliCommands, CommandUsageErrorsExitWith64)
+TEST_F(CliCommandsAnywhere, CommandUsageErrorsExitWith64)
 {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"backup"},

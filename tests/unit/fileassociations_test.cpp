@@ -1,4 +1,4 @@
-#include "app/filetypes.h"
+#include "shell/filetypes.h"
 #include "platform/fileassociations.h"
 #include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"

@@ -1,7 +1,7 @@
 // The in-memory line the link's fuzz target and corpus replay run on: when the desk's runs go out,
 // when it hangs up, and what the port on it does with timeouts and names.
-#include "link/memory/memoryline.h"
 #include "link/portaseriale.h"
+#include "platform/memory/memoryline.h"
 #include "platform/memory/virtualclock.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The user guide is looked for where the package puts it: prefix/share/doc/olkmixer for a
 // program in prefix/bin.
-#include "app/userguide.h"
+#include "shell/userguide.h"
 #include "tests/support/linkenvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace olk::cli {
+namespace olk {
 namespace {
 
 constexpr const char* kUtf8 = "UTF-8";
@@ -71,4 +71,4 @@ std::string TerminalToUtf8(const std::string& typed)
     return TerminalIsUtf8() ? typed : Convert(typed, nl_langinfo(CODESET), kUtf8, false);
 }
 
-} // namespace olk::cli
+} // namespace olk

@@ -1,8 +1,8 @@
 #include "link/portaseriale.h"
 
 #include "link/linetrace.h"
-#include "link/memory/memoryline.h"
 #include "platform/clock.h"
+#include "platform/memory/memoryline.h"
 
 namespace olk {
 

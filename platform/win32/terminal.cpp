@@ -1,9 +1,9 @@
-#include "cli/terminal.h"
+#include "platform/terminal.h"
 
 #include <windows.h>
 #include <io.h>
 
-namespace olk::cli {
+namespace olk {
 namespace {
 
 // The console's code page; without a console (output to a file or a pipe), the system's ANSI one.
@@ -55,4 +55,4 @@ std::string TerminalToUtf8(const std::string& typed)
     return codePage == CP_UTF8 ? typed : Narrow(Wide(typed, codePage), CP_UTF8);
 }
 
-} // namespace olk::cli
+} // namespace olk

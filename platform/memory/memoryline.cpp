@@ -1,4 +1,4 @@
-#include "link/memory/memoryline.h"
+#include "platform/memory/memoryline.h"
 
 #include "platform/memory/virtualclock.h"
 

@@ -1,4 +1,4 @@
-#include "app/windowmessages.h"
+#include "shell/windowmessages.h"
 
 #include "link/resultcodes.h"
 

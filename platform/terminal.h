@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-namespace olk::cli {
+namespace olk {
 
 // True for a terminal, or on Windows a console; a file, a pipe or the null device is none.
 bool IsTerminal(std::FILE* stream);
@@ -13,4 +13,4 @@ bool IsTerminal(std::FILE* stream);
 std::string Utf8ToTerminal(const std::string& utf8);
 std::string TerminalToUtf8(const std::string& typed);
 
-} // namespace olk::cli
+} // namespace olk

@@ -1,4 +1,4 @@
-#include "app/userguide.h"
+#include "shell/userguide.h"
 
 #include <filesystem>
 #include <fstream>

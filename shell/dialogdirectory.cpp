@@ -1,4 +1,4 @@
-#include "app/dialogdirectory.h"
+#include "shell/dialogdirectory.h"
 
 #include <filesystem>
 

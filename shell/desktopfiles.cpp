@@ -1,7 +1,7 @@
 // olkmixer-desktopfiles: writes the desktop entry, the MIME packages and the icons the package
 // installs, the very files the program writes for each user at start, for the program at its
 // installed path. Usage: olkmixer-desktopfiles OUTPUT_DIRECTORY PROGRAM_PATH ICON_DIRECTORY
-#include "app/filetypes.h"
+#include "shell/filetypes.h"
 
 #include <cstdio>
 #include <fstream>
