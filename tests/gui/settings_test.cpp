@@ -6,6 +6,7 @@
 #include "platform/fileassociations.h"
 #include "platform/settingsstore.h"
 #include "tests/gui/scriptedfiles.h"
+#include "tests/support/cases.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/wirebytes.h"
 #include "tests/support/recordingdialogs.h"
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredPolicy{"Unknown", "x", true, true, false, false},
                     // Two characters do not fit the reader's two bytes with the terminator.
                     StoredPolicy{"TooLong", "AN", true, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(SettingsTest, AlwaysClickedTwiceStoresAThenAQuestionMarkAndKeepsTheBoxChecked)
 {
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredPort{"NotFound", "COM9", ""}, StoredPort{"EmptyAtLastExit", "", ""},
                     // Six bytes hold five characters and the terminator; more reads as absent.
                     StoredPort{"TooLong", "COM123", "COM1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(SettingsTest, ExitStoresThePortAndTheCloseBoxKeepsThePreviousOne)
 {
@@ -313,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NextRunStart{"WithTheFolderGone", &TOLKmixer::BrowseSendClick, false, true, false, ""},
                     NextRunStart{"WithTheFolderGoneAndADefault", &TOLKmixer::BrowseSendClick, false, true, true,
                                  "stage"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(SettingsTest, TheDescriptionManagerIsMadeOnceKeptWhileHiddenAndGoneAtExit)
 {
