@@ -42,11 +42,7 @@ protected:
 
 TEST_F(CliEndToEnd, InfoPrintsModelAndReleaseAsData)
 {
-    desk::DeskConfig config;
-    config.modelCode = 0x18;
-    config.subCode = 0xA6;
-    config.release = "1.2\xE9";
-    StartDesk(config);
+    StartDesk(desk::test::DeskOfModel(0x18, 0xA6, "1.2\xE9"));
 
     const auto result = Cli({"--port", "COM1", "info"});
 

@@ -248,11 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainWindowTest, GetFirmwareInfoLeavesTheDeskOnViewAfterItEnds)
 {
-    desk::DeskConfig config;
-    config.modelCode = 0x14;
-    config.subCode = 0xA6;
-    config.release = "4.02";
-    StartDesk(config);
+    StartDesk(desk::test::DeskOfModel(0x14, 0xA6, "4.02"));
     auto window = OpenShown();
 
     QTest::mouseClick(window->Form().ButtonInfo, Qt::LeftButton);
