@@ -1,6 +1,7 @@
 #include "bench/deskprocess.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace olk::bench {
 namespace {

@@ -29,7 +29,7 @@ struct WindowStart {
 
     Takes takes;
     std::string argument;
-    std::chrono::milliseconds timeout;
+    std::chrono::milliseconds timeout; // how long the loop waits for the end-of-operation notice
     uint32_t baud = 0; // the rate chosen in the window, 0 for automatic; a firmware upload has none
     // Runs between Prepare and the start, as another program changing the file meanwhile would.
     std::function<void()> beforeStart;
