@@ -154,8 +154,7 @@ void PacedMatrix(test::LinkEnvironment& environment, const Files& files, bool qu
     const std::vector<uint32_t> rates = quick ? std::vector<uint32_t>(std::begin(kFastRates), std::end(kFastRates))
                                               : std::vector<uint32_t>(std::begin(kAllRates), std::end(kAllRates));
     for (const uint32_t rate : rates) {
-        DeskProcess desk(files.DeskOptions(true));
-        environment.MapPorts({{"COM1", desk.DevicePath()}});
+        const DeskProcess desk(environment, files.DeskOptions(true));
         const std::string large = files.NewBackup(Label(rate, kLargeRecords));
         const std::string small = files.NewBackup(Label(rate, kSmallRecords));
         const RunFigures runs[] = {Backup(rate, large), Restore(rate, large), Restore(rate, files.SmallUserData()),
@@ -172,7 +171,6 @@ void PacedMatrix(test::LinkEnvironment& environment, const Files& files, bool qu
                     Percent(backup) + " / " + Percent(restore), "at least 98 %",
                     std::min(backup, restore) >= kEfficiencyTarget);
     }
-    environment.MapPorts({});
     table.Print(stdout);
     std::printf("Wall: from Start to the end-of-operation notice. Line bound: every byte the port moved, 10 bits at "
                 "the rate it moved at, plus the 5 ms and 20 ms pauses of the handshake; the desk may send while the "
@@ -197,12 +195,10 @@ void Unpaced(test::LinkEnvironment& environment, const Files& files, Summary& su
 {
     std::printf("### Unpaced: olkdesk answering at once, %u records at %u baud\n\n",
                 static_cast<unsigned>(kLargeRecords), kFastestRate);
-    DeskProcess desk(files.DeskOptions(false));
-    environment.MapPorts({{"COM1", desk.DevicePath()}});
+    const DeskProcess desk(environment, files.DeskOptions(false));
     const std::string path = files.NewBackup("unpaced");
     const RunFigures backup = Backup(kFastestRate, path);
     const RunFigures restore = Restore(kFastestRate, path);
-    environment.MapPorts({});
     const std::vector<double> received = TurnaroundsOf(backup.calls).blockToAnswer;
     const std::vector<double> sent = TurnaroundsOf(restore.calls).answerToNextBlock;
     Table table({"operation", "result", "blocks/s", "turnaround", "median µs", "p99 µs", "max µs"});
@@ -226,10 +222,8 @@ void Window(test::LinkEnvironment& environment, const Files& files, Summary& sum
 {
     std::printf("### Window: the main window (offscreen), Start on a %u-record backup at %u baud, paced\n\n",
                 static_cast<unsigned>(kLargeRecords), kFastestRate);
-    DeskProcess desk(files.DeskOptions(true));
-    environment.MapPorts({{"COM1", desk.DevicePath()}});
+    const DeskProcess desk(environment, files.DeskOptions(true));
     const WindowFigures figures = BackupInTheWindow(kFastestRate, files.NewBackup("window"));
-    environment.MapPorts({});
     Table table({"ended with", "wall s", "timer ticks", "progress positions seen", "longest stall ms"});
     table.Add({figures.lastMessage, Seconds(figures.wall, 3), std::to_string(figures.ticks),
                std::to_string(figures.progressSteps), Milliseconds(figures.longestStall, 2)});
@@ -247,10 +241,8 @@ void Firmware(test::LinkEnvironment& environment, const Files& files, bool quick
 {
     std::printf("### Firmware: %s at %u baud, paced\n\n",
                 quick ? "the first pieces that wait for the line, then Cancel" : "65,536 bytes", kFirmwareRate);
-    DeskProcess desk({"--pace"});
-    environment.MapPorts({{"COM1", desk.DevicePath()}});
+    const DeskProcess desk(environment, {"--pace"});
     const RunFigures run = FirmwareUpload(files.Firmware(), quick ? kQuickPacedPieces : 0);
-    environment.MapPorts({});
     Table table({"result", "wall s", "line bound s", "efficiency", "least bytes queued ahead of the line",
                  "CPU of one core"});
     table.Add({std::to_string(run.resultCode), Seconds(run.wall, 3), Seconds(run.bound, 3),

@@ -3,7 +3,7 @@
 #include "firmware/aggiornafirmware.h"
 #include "fixtures/richiedielencofxt.h"
 #include "tests/support/recordingfixtures.h"
-#include "tests/support/recordingviews.h"
+#include "tests/support/windowstart.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/restoreuserdata.h"
 
@@ -57,8 +57,7 @@ template <typename Operation>
 auto PreparedAndStarted(test::RecordingViews& views, uint32_t rate, const std::string& path)
 {
     auto operation = MakeOperation<Operation>(kPort, rate, views.Targets(), views.AsViews());
-    if (operation->Prepare(path) != 0)
-        operation->StartOperation(true);
+    test::StartAsTheWindows(*operation, {test::Takes::File, path});
     return operation;
 }
 
@@ -82,7 +81,7 @@ RunFigures FixtureList(uint32_t rate)
     test::RecordingFixtures fixtures(views);
     return Measure(views, kHandshakePauses, [&] {
         auto operation = MakeOperation<RichiediElencoFXT>(kPort, rate, views.Targets(), views.AsViews(), fixtures);
-        operation->StartOperation(true);
+        test::StartAsTheWindows(*operation, test::WindowStart());
         return operation;
     });
 }
@@ -107,8 +106,7 @@ RunFigures FirmwareUpload(const std::string& hexPath, std::size_t cancelAfterPac
         views, std::chrono::milliseconds(0),
         [&] {
             auto operation = MakeOperation<AggiornaFirmware>(kPort, views.Targets(), views.AsViews());
-            if (operation->Prepare(hexPath) != 0)
-                operation->StartOperation(true);
+            test::StartAsTheWindows(*operation, {test::Takes::File, hexPath});
             return operation;
         },
         watchPieces);

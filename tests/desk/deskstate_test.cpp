@@ -114,11 +114,7 @@ TEST(DeskState, OutgoingImagesCarryATrueHeader)
 
 TEST(DeskState, GeneratedUserDataIsAValidWorkFile)
 {
-    DeskConfig config;
-    config.modelCode = 0x18;
-    config.subCode = 0xA6;
-    config.release = "4.01";
-    const Bytes image = DeskState(config).UserData();
+    const Bytes image = DeskState(test::DeskOfModel(0x18, 0xA6, "4.01")).UserData();
     ASSERT_EQ(image.size(), 256u * 5);
     EXPECT_EQ(ReadDWord(image.data(), 8), 4u);
     EXPECT_EQ(ReadDWord(image.data(), 0), test::RecordSum(image));

@@ -4,6 +4,7 @@
 #include "link/datablock.h"
 #include "link/littleendian.h"
 #include "tests/desk/pcport.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/testimages.h"
 
 #include <gtest/gtest.h>
@@ -14,95 +15,15 @@
 #include <string>
 #include <vector>
 
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace olk::desk {
 namespace {
 
-class Program {
+// olkdesk with the arguments, read and stopped as a script does.
+class Program : public olk::test::ChildProcess {
 public:
-    explicit Program(std::vector<std::string> arguments)
-    {
-        int input[2];
-        int output[2];
-        if (pipe(input) != 0 || pipe(output) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, input[1]);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        arguments.insert(arguments.begin(), OLKDESK_PROGRAM);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, OLKDESK_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start olkdesk");
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        ::close(output[1]);
-        input_ = input[1];
-        output_ = output[0];
-    }
-
-    ~Program()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-        CloseInput();
-        ::close(output_);
-    }
-
-    std::string ReadLine()
-    {
-        std::string line;
-        char c = 0;
-        pollfd readable{output_, POLLIN, 0};
-        while (poll(&readable, 1, 5000) > 0 && ::read(output_, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-
-    std::string ReadAll()
-    {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t got; (got = ::read(output_, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<std::size_t>(got));
-        return text;
-    }
-
-    void CloseInput()
-    {
-        if (input_ >= 0)
-            ::close(input_);
-        input_ = -1;
-    }
-
-    void Signal(int signal) { kill(pid_, signal); }
-
-    // The exit code, or -1 for an end by a signal.
-    int Wait()
-    {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
+    explicit Program(const std::vector<std::string>& arguments) : ChildProcess(OLKDESK_PROGRAM, arguments) {}
 };
 
 std::string TempPath(const std::string& name)

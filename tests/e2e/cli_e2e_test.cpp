@@ -2,8 +2,8 @@
 // desk simulator on a pseudo-terminal.
 #include "desk/desksimulator.h"
 #include "tests/e2e/cliprogram.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/testimages.h"
-#include "tests/support/linkenvironment.h"
 #include "tests/support/settled.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/wirebytes.h"
@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 
 const Bytes kInfoExchange = {0xE5, 0x57, 0xA4, 0x81, 0x00, 0xE1, 0x00, 0x00, 0xE6};
 
-class CliEndToEnd : public testing::Test {
+class CliEndToEnd : public testing::Test, public test::DeskOnCom1 {
 protected:
     // Data goes out in the locale's encoding: these tests read it as UTF-8.
     CliEndToEnd()
@@ -34,19 +34,10 @@ protected:
         test::ForgetCliSettings();
     }
 
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
-    }
-
     test::ProcessResult Cli(const std::vector<std::string>& arguments, const std::function<void(int)>& whileRunning = {})
     {
         return test::RunCli(arguments, whileRunning);
     }
-
-    test::LinkEnvironment environment;
-    std::unique_ptr<desk::DeskSimulator> desk;
 };
 
 // What the command line does on any platform; its tests run against the Windows program under
@@ -55,11 +46,7 @@ class CliAnywhere : public CliEndToEnd {};
 
 TEST_F(CliAnywhere, InfoPrintsModelAndReleaseAsData)
 {
-    desk::DeskConfig config;
-    config.modelCode = 0x18;
-    config.subCode = 0xA6;
-    config.release = "1.2\xE9";
-    StartDesk(config);
+    StartDesk(desk::test::DeskOfModel(0x18, 0xA6, "1.2\xE9"));
 
     const auto result = Cli({"--port", "COM1", "info"});
 

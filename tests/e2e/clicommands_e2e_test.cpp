@@ -5,9 +5,10 @@
 #include "link/commands.h"
 #include "link/datablock.h"
 #include "tests/e2e/cliprogram.h"
+#include "tests/support/cases.h"
 #include "tests/support/datafiles.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/hexfiles.h"
-#include "tests/support/linkenvironment.h"
 #include "tests/support/settled.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/testimages.h"
@@ -33,6 +34,7 @@ using test::Concat;
 using test::ReadFile;
 using test::Repeat;
 using test::WriteFile;
+using test::PrintTo;
 
 const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
 constexpr uint8_t kAck = 0xE6;
@@ -86,18 +88,12 @@ Bytes FixtureWithText(const std::string& name, const std::string& text)
     return file;
 }
 
-class CliCommands : public testing::Test {
+class CliCommands : public testing::Test, public test::DeskOnCom1 {
 protected:
     CliCommands()
     {
         setenv("LC_ALL", "C.UTF-8", 1);
         test::ForgetCliSettings();
-    }
-
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
     }
 
     test::ProcessResult Cli(std::vector<std::string> arguments, const std::function<void(int)>& whileRunning = {})
@@ -112,12 +108,7 @@ protected:
         return test::RunCliAtTerminal(arguments, typed);
     }
 
-    std::string PathOf(const std::string& name) const { return environment.Directory() + "/" + name; }
-
     std::vector<std::string> FilesInDirectory() const { return environment.FileNames(); }
-
-    test::LinkEnvironment environment;
-    std::unique_ptr<desk::DeskSimulator> desk;
 };
 
 // The commands as they work on any platform: the suites named ...Anywhere run against the Windows
@@ -172,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BackupCase{"ExistingFileWithoutForce", true, {}, 100, "File already exist!\nOverwrite? No\n", false},
         BackupCase{"ExistingFileWithForce", true, {"--force"}, 0,
                    "File already exist!\nOverwrite? Yes\n" + kFourRecordProgress + kNoDescription + kBackupDone, true}),
-    [](const testing::TestParamInfo<BackupCase>& info) { return info.param.name; });
+    test::CaseName);
 
 TEST_F(CliCommandsAnywhere, ABackupStoresTheDescriptionGivenAsTheEditorWould)
 {
@@ -213,11 +204,6 @@ struct TypedAnswer {
     std::string err;
     std::string description; // the description the new file holds
 };
-
-void PrintTo(const TypedAnswer& value, std::ostream* out)
-{
-    *out << value.name;
-}
 
 class AtATerminalTest : public CliCommands, public testing::WithParamInterface<TypedAnswer> {};
 
@@ -271,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kTooLong +
                         kEditorShown.substr(kEditorShown.find("Type")) + kBackupDone,
                     "Short"}),
-    [](const testing::TestParamInfo<TypedAnswer>& info) { return info.param.name; });
+    test::CaseName);
 
 TEST_F(CliCommands, CtrlCDuringABackupKeepsTheOldFileAndLeavesNoPartOfTheNewOne)
 {
@@ -498,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveCase{"WithForce", {"--force"}, 0,
                              kOneBlockProgress + "File already exist!\nOverwrite? Yes\nThe Fixture has been saved !\n",
                              true}),
-    [](const testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+    test::CaseName);
 
 TEST_F(CliCommandsAnywhere, AnUnknownFixtureIsReportedAndNothingIsSaved)
 {
@@ -562,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kOneBlockProgress + "Fixture already exist: replace it ? Yes\n" + kOneBlockProgress +
                                     kUpdated,
                                 true}),
-    [](const testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
+    test::CaseName);
 
 struct RemoveCase {
     std::string name;
@@ -599,7 +585,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "Remove Fixture ? Yes\nMixer returned error !  Fixture not removed ! \n\nProbably the "
                                "fixture is in patch.\n",
                                true}),
-    [](const testing::TestParamInfo<RemoveCase>& info) { return info.param.name; });
+    test::CaseName);
 
 TEST_F(CliCommands, TheRemovalQuestionIsAskedAtATerminal)
 {
@@ -665,7 +651,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, DescriptionRewriteAnywhere,
     testing::Values(RewriteCase{"Set", {"--set", "Tour 2025\nRig B"}, "Tour 2025\r\nRig B\r\n"},
                     RewriteCase{"Clear", {"--clear"}, ""}),
-    [](const testing::TestParamInfo<RewriteCase>& info) { return info.param.name; });
+    test::CaseName);
 
 struct UnusableCase {
     std::string name;
@@ -706,7 +692,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableCase{"LongShown", {}, 3, "File is corrupted or wrong file has been chosen !\n"},
                     UnusableCase{"LongSet", {"--set", "x"}, 3, "File is corrupted or wrong file has been chosen !\n"},
                     UnusableCase{"ReadOnly", {"--set", "x"}, 32, "File is write protected !\n"}),
-    [](const testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
+    test::CaseName);
 
 TEST_F(CliCommands, AFixturesTextIsNotRewritten)
 {

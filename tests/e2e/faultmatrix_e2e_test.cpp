@@ -10,11 +10,12 @@
 #include "fixtures/richiedielencofxt.h"
 #include "fixtures/savefixture.h"
 #include "link/resultcodes.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/hexfiles.h"
-#include "tests/support/linkenvironment.h"
 #include "tests/support/recordingfixtures.h"
-#include "tests/support/recordingviews.h"
 #include "tests/support/testimages.h"
+#include "tests/support/windowstart.h"
 #include "tests/support/wirebytes.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/restoreuserdata.h"
@@ -77,7 +78,7 @@ desk::DeskConfig TheDesk()
     return config;
 }
 
-class FaultMatrixTest : public testing::TestWithParam<Row> {
+class FaultMatrixTest : public testing::TestWithParam<Row>, public test::DeskOnCom1 {
 protected:
     void TearDown() override
     {
@@ -85,7 +86,15 @@ protected:
             umount(mountPoint_.c_str());
     }
 
-    std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
+    // A file in the target directory.
+    std::string TargetPath(const std::string& name) const { return directory_ + "/" + name; }
+
+    // Files that stand there before the fault: an earlier backup and an earlier fixture file.
+    void WriteEarlierFiles()
+    {
+        test::WriteFile(TargetPath("earlier.wrk"), earlierBackup_);
+        test::WriteFile(TargetPath("earlier.fxt"), earlierFixture_);
+    }
 
     // The target directory on a medium of its own, where the system lets a test mount one.
     bool MountTarget(unsigned long flags, const char* options)
@@ -97,9 +106,7 @@ protected:
             return false;
         }
         directory_ = mountPoint_;
-        // Files that stand there before the fault: an earlier backup and an earlier fixture file.
-        test::WriteFile(PathOf("earlier.wrk"), earlierBackup_);
-        test::WriteFile(PathOf("earlier.fxt"), earlierFixture_);
+        WriteEarlierFiles();
         if (flags & MS_RDONLY)
             mount("olkfault", mountPoint_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, options);
         else
@@ -109,26 +116,26 @@ protected:
 
     void FillUp()
     {
-        std::ofstream filler(PathOf("filler"), std::ios::binary);
+        std::ofstream filler(TargetPath("filler"), std::ios::binary);
         const std::vector<char> chunk(4096, 'x');
         while (filler.write(chunk.data(), static_cast<std::streamsize>(chunk.size())))
             filler.flush();
     }
 
-    void StartDesk(const Row& row)
+    void StartDeskFor(const Row& row)
     {
         desk::DeskConfig config = TheDesk();
         if (row.fault)
             row.fault(config);
-        desk_ = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", row.trouble == Trouble::MissingDevice ? directory_ + "/no such device"
-                                                                             : desk_->DevicePath()}});
+        StartDesk(std::move(config));
+        if (row.trouble == Trouble::MissingDevice)
+            environment.MapPorts({{"COM1", directory_ + "/no such device"}});
     }
 
     // The far end goes away once the given traffic has passed, as a pulled cable would.
     void CutTheLineLater(const Row& row)
     {
-        cutter_ = std::thread([this, row, desk = std::move(desk_)]() mutable {
+        cutter_ = std::thread([this, row, desk = std::move(desk)]() mutable {
             const auto passed = [&] {
                 return (row.trouble == Trouble::LineGoneAfterPcBytes ? desk->BytesFromPc() : desk->BytesToPc()).size();
             };
@@ -151,27 +158,20 @@ protected:
     }
 
     template <typename Kind, typename... Extra>
-    int RunOperation(const Row& row, const std::string& argument, bool prepareDecides, Extra&... extra)
+    int RunOperation(const Row& row, test::Takes takes, const std::string& argument, Extra&... extra)
     {
-        auto operation = MakeOperation<Kind>("COM1", 0, views.Targets(), views.AsViews(), extra...);
-        return Start(row, std::move(operation), argument, prepareDecides);
-    }
-
-    int Start(const Row& row, OperationPtr<ProtocolloMixer> operation, const std::string& argument, bool prepareDecides)
-    {
-        const bool prepared = argument.empty() || operation->Prepare(argument) != 0;
-        ChangeFileToSend(row.trouble, argument);
-        if (prepared || !prepareDecides)
-            operation->StartOperation(true);
-        ended_ = views.RunUntilEnded(std::chrono::seconds(60));
-        return operation->ReportedCode();
+        test::WindowStart start(takes, argument, std::chrono::seconds(60));
+        start.beforeStart = [&] { ChangeFileToSend(row.trouble, argument); };
+        const test::OperationEnd end = test::RunOnCom1<Kind>(views, start, extra...);
+        ended_ = end.ended;
+        return end.reportedCode;
     }
 
     // The argument of the operation's Prepare, with the file it names written first.
     std::string Argument(const Row& row)
     {
         switch (row.operation) {
-        case Op::Backup: return PathOf("earlier.wrk");
+        case Op::Backup: return TargetPath("earlier.wrk");
         case Op::Restore: return Written("show.wrk", desk::test::WorkFile(64, 5));
         case Op::Firmware: return WrittenText("update.hex", test::HexText(test::SignedImage()));
         case Op::Add: return Written("lamp.fxt", desk::test::FixtureFile("LAMP", 600, 3));
@@ -183,19 +183,18 @@ protected:
     int Run(const Row& row, const std::string& argument)
     {
         switch (row.operation) {
-        case Op::Backup: return RunOperation<BackupUserData>(row, argument, true);
-        case Op::Restore: return RunOperation<RestoreUserData>(row, argument, true);
-        case Op::Firmware:
-            return Start(row, MakeOperation<AggiornaFirmware>("COM1", views.Targets(), views.AsViews()), argument, true);
-        case Op::List: return RunOperation<RichiediElencoFXT>(row, argument, false, fixtures);
-        case Op::Get: return RunOperation<GetFixture>(row, argument, false, fixtures);
-        case Op::Add: return RunOperation<AddFixture>(row, argument, true, fixtures);
-        case Op::Remove: return RunOperation<RemoveFixture>(row, argument, false);
+        case Op::Backup: return RunOperation<BackupUserData>(row, test::Takes::File, argument);
+        case Op::Restore: return RunOperation<RestoreUserData>(row, test::Takes::File, argument);
+        case Op::Firmware: return RunOperation<AggiornaFirmware>(row, test::Takes::File, argument);
+        case Op::List: return RunOperation<RichiediElencoFXT>(row, test::Takes::Nothing, argument, fixtures);
+        case Op::Get: return RunOperation<GetFixture>(row, test::Takes::FixtureName, argument, fixtures);
+        case Op::Add: return RunOperation<AddFixture>(row, test::Takes::File, argument, fixtures);
+        case Op::Remove: return RunOperation<RemoveFixture>(row, test::Takes::FixtureName, argument);
         case Op::SaveFixture: {
-            const int got = RunOperation<GetFixture>(row, argument, false, fixtures);
+            const int got = RunOperation<GetFixture>(row, test::Takes::FixtureName, argument, fixtures);
             if (got != result::kQuietEnd)
                 return got;
-            return SaveFixtureFile(PathOf("earlier.fxt"), fixtures.downloaded, [] { return true; });
+            return SaveFixtureFile(TargetPath("earlier.fxt"), fixtures.downloaded, [] { return true; });
         }
         }
         return -1;
@@ -205,21 +204,21 @@ protected:
     {
         bytes[4] = TheDesk().modelCode;
         desk::test::Seal(bytes);
-        test::WriteFile(PathOf(name), bytes);
-        return PathOf(name);
+        test::WriteFile(TargetPath(name), bytes);
+        return TargetPath(name);
     }
 
     std::string WrittenText(const std::string& name, const std::string& text)
     {
-        std::ofstream(PathOf(name), std::ios::binary) << text;
-        return PathOf(name);
+        std::ofstream(TargetPath(name), std::ios::binary) << text;
+        return TargetPath(name);
     }
 
     // The files of the directory that an operation must leave as they were, and nothing beside.
     bool FilesIntact(const std::vector<std::string>& before) const
     {
-        return Listing() == before && test::ReadFile(PathOf("earlier.wrk")) == earlierBackup_ &&
-               test::ReadFile(PathOf("earlier.fxt")) == earlierFixture_;
+        return Listing() == before && test::ReadFile(TargetPath("earlier.wrk")) == earlierBackup_ &&
+               test::ReadFile(TargetPath("earlier.fxt")) == earlierFixture_;
     }
 
     std::vector<std::string> Listing() const
@@ -246,12 +245,10 @@ protected:
         Report(row, outcome.str());
     }
 
-    test::LinkEnvironment environment;
     test::RecordingViews views;
     test::RecordingFixtures fixtures{views};
     std::string directory_ = environment.Directory();
     std::string mountPoint_;
-    std::unique_ptr<desk::DeskSimulator> desk_;
     std::thread cutter_;
     bool ended_ = false;
     const Bytes earlierBackup_ = desk::test::WorkFile(2, 8);
@@ -273,13 +270,11 @@ TEST_P(FaultMatrixTest, EndsAsDefinedWithinItsTimeoutsAndLosesNothing)
         Report(row, "not run: this system refuses the test a medium of its own | | |");
         GTEST_SKIP() << "this system refuses to mount a medium for the test";
     }
-    if (mountPoint_.empty()) {
-        test::WriteFile(PathOf("earlier.wrk"), earlierBackup_);
-        test::WriteFile(PathOf("earlier.fxt"), earlierFixture_);
-    }
+    if (mountPoint_.empty())
+        WriteEarlierFiles();
     views.dialogs.answers = {kAnswerYes, kAnswerYes, kAnswerNo};
     fixtures.SetDeskFreeMemory(200000); // as the list before an add leaves it
-    StartDesk(row);
+    StartDeskFor(row);
     if (row.trouble == Trouble::LineGoneAfterPcBytes || row.trouble == Trouble::LineGoneAfterDeskBytes)
         CutTheLineLater(row);
     const std::string argument = Argument(row);
@@ -362,7 +357,7 @@ const Row kRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, testing::ValuesIn(kRows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName);
 
 } // namespace
 } // namespace olk

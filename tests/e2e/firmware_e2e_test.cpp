@@ -3,11 +3,12 @@
 #include "desk/desksimulator.h"
 #include "firmware/aggiornafirmware.h"
 #include "link/commands.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/hexfiles.h"
-#include "tests/support/linkenvironment.h"
-#include "tests/support/recordingviews.h"
 #include "tests/support/settled.h"
 #include "tests/support/subprocess.h"
+#include "tests/support/windowstart.h"
 #include "tests/support/wirebytes.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +23,19 @@ using test::AsBytes;
 using test::Bytes;
 using test::Concat;
 using Clock = std::chrono::steady_clock;
+using test::PrintTo;
 
 void WriteText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class FirmwareEndToEnd : public testing::Test {
+class FirmwareEndToEnd : public testing::Test, public test::DeskOnCom1 {
 protected:
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
-    }
-
-    std::string PathOf(const std::string& name) const { return environment.Directory() + "/" + name; }
-
     int Run(const std::string& path)
     {
-        auto operation = MakeOperation<AggiornaFirmware>("COM1", views.Targets(), views.AsViews());
-        if (operation->Prepare(path) != 0)
-            operation->StartOperation(true);
-        EXPECT_TRUE(views.RunUntilEnded(std::chrono::seconds(60)));
-        return operation->ReportedCode();
+        return test::ReportedCode(
+            test::RunOnCom1<AggiornaFirmware>(views, {test::Takes::File, path, std::chrono::seconds(60)}));
     }
 
     std::string SignedHexFile()
@@ -54,23 +45,16 @@ protected:
         return path;
     }
 
-    test::LinkEnvironment environment;
     test::RecordingViews views;
-    std::unique_ptr<desk::DeskSimulator> desk;
     Bytes image = test::SignedImage(3);
 };
 
 struct FileCase {
-    const char* what;
+    const char* name;
     std::string text;
     int code;
     const char* dialog;
 };
-
-void PrintTo(const FileCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class RefusedFirmwareTest : public FirmwareEndToEnd, public testing::WithParamInterface<FileCase> {};
 
@@ -94,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "dialog Error: CheckSum file error.\nFile is corrupted or wrong file has been chosen !"},
                     FileCase{"PastTheImage", test::HexRecord(0xFFFF, {1, 2}), 3,
                              "dialog Error: File is corrupted or wrong file has been chosen !"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    test::CaseName);
 
 TEST_F(FirmwareEndToEnd, AMissingFileNamesItself)
 {
@@ -139,15 +123,10 @@ TEST_F(FirmwareEndToEnd, TheImageGoesOutWholeAt9600WithoutABaudValue)
 }
 
 struct VerdictCase {
-    const char* what;
+    const char* name;
     std::optional<uint8_t> verdict;
     int code;
 };
-
-void PrintTo(const VerdictCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class VerdictTest : public FirmwareEndToEnd, public testing::WithParamInterface<VerdictCase> {};
 
@@ -164,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, VerdictTest,
                          testing::Values(VerdictCase{"Accepted", 0xA6, 11}, VerdictCase{"Refused", 0xA7, 12},
                                          VerdictCase{"BlockAck", 0xE6, 13}, VerdictCase{"Other", 0x42, 13},
                                          VerdictCase{"Silent", std::nullopt, 10}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         test::CaseName);
 
 TEST_F(FirmwareEndToEnd, CancelStopsAfterThePieceInFlight)
 {

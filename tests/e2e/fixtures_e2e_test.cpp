@@ -7,11 +7,12 @@
 #include "fixtures/richiedielencofxt.h"
 #include "link/commands.h"
 #include "link/datablock.h"
-#include "tests/support/linkenvironment.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/recordingfixtures.h"
-#include "tests/support/recordingviews.h"
 #include "tests/support/settled.h"
 #include "tests/support/testimages.h"
+#include "tests/support/windowstart.h"
 #include "tests/support/wirebytes.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ using test::AsBytes;
 using test::Bytes;
 using test::Concat;
 using test::RecordingFixtures;
+using test::PrintTo;
 
 const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
 const Bytes kAck = {0xE6};
@@ -33,53 +35,37 @@ Bytes NameBytes(const std::string& name)
     return Bytes(bytes.begin(), bytes.end());
 }
 
-class FixturesEndToEnd : public testing::Test {
+class FixturesEndToEnd : public testing::Test, public test::DeskOnCom1 {
 protected:
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
-    }
-
     template <typename Operation, typename... Extra>
-    int Run(const std::string* argument, Extra&... extra)
+    int Run(test::Takes takes, const std::string& argument, Extra&... extra)
     {
-        auto operation = MakeOperation<Operation>("COM1", 0, views.Targets(), views.AsViews(), extra...);
-        const bool prepared = !argument || operation->Prepare(*argument) != 0;
-        const bool startsAnyway = operation->ClassNameIs("GetFixture") || operation->ClassNameIs("RemoveFixture");
-        if (prepared || startsAnyway)
-            operation->StartOperation(true);
-        EXPECT_TRUE(views.RunUntilEnded(std::chrono::seconds(30)));
-        return operation->ReportedCode();
+        return test::ReportedCode(
+            test::RunOnCom1<Operation>(views, {takes, argument, std::chrono::seconds(30)}, extra...));
     }
 
-    int List() { return Run<RichiediElencoFXT>(nullptr, fixtures); }
-    int Get(const std::string& name) { return Run<GetFixture>(&name, fixtures); }
-    int Add(const std::string& path) { return Run<AddFixture>(&path, fixtures); }
-    int Remove(const std::string& name) { return Run<RemoveFixture>(&name); }
+    int List() { return Run<RichiediElencoFXT>(test::Takes::Nothing, "", fixtures); }
+    int Get(const std::string& name) { return Run<GetFixture>(test::Takes::FixtureName, name, fixtures); }
+    int Add(const std::string& path) { return Run<AddFixture>(test::Takes::File, path, fixtures); }
+    int Remove(const std::string& name) { return Run<RemoveFixture>(test::Takes::FixtureName, name); }
 
     std::string WriteFixture(const Bytes& image)
     {
-        const std::string path = environment.Directory() + "/add.fxt";
+        const std::string path = PathOf("add.fxt");
         test::WriteFile(path, image);
         return path;
     }
 
-    test::LinkEnvironment environment;
     test::RecordingViews views;
     RecordingFixtures fixtures{views};
-    std::unique_ptr<desk::DeskSimulator> desk;
 };
 
 struct ListCase {
     int count;
     std::size_t blocks;
-};
 
-void PrintTo(const ListCase& value, std::ostream* out)
-{
-    *out << value.count << " fixtures";
-}
+    std::string Name() const { return std::to_string(count) + " fixtures"; }
+};
 
 class FixtureListTest : public FixturesEndToEnd, public testing::WithParamInterface<ListCase> {};
 
@@ -122,12 +108,9 @@ struct MemoryCase {
     uint32_t freeBytes;
     const char* caption;
     bool addEnabled;
-};
 
-void PrintTo(const MemoryCase& value, std::ostream* out)
-{
-    *out << value.freeBytes;
-}
+    std::string Name() const { return std::to_string(freeBytes); }
+};
 
 class FreeMemoryTest : public FixturesEndToEnd, public testing::WithParamInterface<MemoryCase> {};
 
@@ -259,12 +242,9 @@ TEST_F(FixturesEndToEnd, AReplacementIsAskedForInAnyLetterCaseAndNoSendsNothing)
 struct SpaceCase {
     uint16_t size;
     int code;
-};
 
-void PrintTo(const SpaceCase& value, std::ostream* out)
-{
-    *out << value.size;
-}
+    std::string Name() const { return std::to_string(size); }
+};
 
 class ReplacementSpaceTest : public FixturesEndToEnd, public testing::WithParamInterface<SpaceCase> {};
 
@@ -292,18 +272,13 @@ TEST_F(FixturesEndToEnd, FifteenRejectedBlocksEndTheAddWithoutARefresh)
 }
 
 struct RemovalCase {
-    const char* what;
+    const char* name;
     std::set<std::string> patched;
     bool silent;
     int code;
     int attempts;
     bool refresh;
 };
-
-void PrintTo(const RemovalCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class RemovalTest : public FixturesEndToEnd, public testing::WithParamInterface<RemovalCase> {};
 
@@ -330,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RemovalTest,
                          testing::Values(RemovalCase{"Removed", {}, false, 40, 1, true},
                                          RemovalCase{"InPatch", {"FIX1"}, false, 41, 1, false},
                                          RemovalCase{"Silent", {}, true, 7, 3, false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         test::CaseName);
 
 TEST_F(FixturesEndToEnd, ARemovedFixtureIsGoneFromTheNextList)
 {

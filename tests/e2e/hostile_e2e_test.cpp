@@ -7,8 +7,9 @@
 #include "desk/desksimulator.h"
 #include "link/commands.h"
 #include "tests/e2e/cliprogram.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/hexfiles.h"
-#include "tests/support/linkenvironment.h"
 #include "tests/support/settled.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/testimages.h"
@@ -45,17 +46,6 @@ std::string Quoted(const std::string& word)
     return quoted + "'";
 }
 
-// A case's situation as a test name: its letters and digits.
-template <typename Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    std::string name;
-    for (const char c : info.param.name)
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            name += c;
-    return name;
-}
-
 void Report(const std::string& rule, const std::string& situation, const std::string& outcome, bool held)
 {
     if (const char* path = std::getenv("OLK_HOSTILE_REPORT"))
@@ -63,15 +53,9 @@ void Report(const std::string& rule, const std::string& situation, const std::st
                                            << (held ? "yes" : "NO") << " |\n";
 }
 
-class HostileCaller : public testing::Test {
+class HostileCaller : public testing::Test, public test::DeskOnCom1 {
 protected:
     HostileCaller() { setenv("LC_ALL", "C.UTF-8", 1); }
-
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
-    }
 
     // A desk whose backup takes long enough for a signal to arrive in the middle of it.
     void StartSlowDesk()
@@ -114,11 +98,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 
-    std::string PathOf(const std::string& name) const { return environment.Directory() + "/" + name; }
     std::vector<std::string> Files() const { return environment.FileNames(); }
-
-    test::LinkEnvironment environment;
-    std::unique_ptr<desk::DeskSimulator> desk;
 };
 
 // ---- standard streams and readers ---------------------------------------------------------
@@ -153,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamCase{"all three closed", "0<&- >&- 2>&-", 0},
                     StreamCase{"messages into a reader that stops at once", "2>&1 | true", 74},
                     StreamCase{"messages into a full disk", "2>/dev/full", 74}),
-    CaseName<StreamCase>);
+    test::CaseName);
 
 TEST_F(HostileCaller, AFixtureIsSavedThoughItsTextFindsNoReader)
 {
@@ -358,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TargetCase{"a link to /proc/self/fd/1", [](const std::string& p) { LinkTo("/proc/self/fd/1", p); }},
                     TargetCase{"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
                     TargetCase{"a file without write permission", MakeReadOnly}),
-    CaseName<TargetCase>);
+    test::CaseName);
 
 // A link is followed: the file it names is replaced in its own directory, and the link stays.
 TEST_F(HostileCaller, ALinkedTargetReplacesTheFileItNamesAndStaysALink)
@@ -455,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](const std::string& p) { LinkTo("/dev/zero", p); }, 1},
                     InputCase{"a sparse 64 GiB .hex", {"firmware", "IN"}, MakeSparse, 3},
                     InputCase{"a sparse 64 GiB .WRK that keeps the length rule", {"restore", "IN"}, MakeSparseWork, 3}),
-    CaseName<InputCase>);
+    test::CaseName);
 
 // ---- text that would drive a terminal ------------------------------------------------------
 

@@ -4,11 +4,12 @@
 #include "link/commands.h"
 #include "link/datablock.h"
 #include "link/getinfo.h"
-#include "tests/support/testimages.h"
-#include "tests/support/linkenvironment.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/settled.h"
+#include "tests/support/testimages.h"
+#include "tests/support/windowstart.h"
 #include "tests/support/wirebytes.h"
-#include "tests/support/recordingviews.h"
 
 #include <gtest/gtest.h>
 
@@ -24,26 +25,22 @@ using test::Bytes;
 using test::Concat;
 using test::Repeat;
 using Clock = std::chrono::steady_clock;
+using test::PrintTo;
 
 const Bytes kListCommand = AsBytes(command::kFixtureList);
 const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
 const Bytes kAck = {0xE6};
 const Bytes kNak = {0xE7};
 
-class LinkEndToEnd : public testing::Test {
+class LinkEndToEnd : public testing::Test, public test::DeskOnCom1 {
 protected:
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
-    }
-
     int RunGetInfo(uint32_t baud = 0)
     {
-        auto operation = MakeOperation<GetInfo>("COM1", baud, views.Targets(), views.AsViews());
-        operation->StartOperation(true);
-        EXPECT_TRUE(views.RunUntilEnded());
-        return operation->ResultCode();
+        test::WindowStart start;
+        start.baud = baud;
+        const test::OperationEnd end = test::RunOnCom1<GetInfo>(views, start);
+        EXPECT_TRUE(end.ended);
+        return end.resultCode;
     }
 
     // Bytes the PC sent after the handshake: the baud value, then its answers to the blocks.
@@ -53,9 +50,7 @@ protected:
         return all.size() <= skip ? Bytes{} : Bytes(all.begin() + static_cast<std::ptrdiff_t>(skip), all.end());
     }
 
-    test::LinkEnvironment environment;
     test::RecordingViews views;
-    std::unique_ptr<desk::DeskSimulator> desk;
 };
 
 TEST_F(LinkEndToEnd, GetInfoShowsModelAndReleaseAndTheNegotiatedRateWhileItRuns)
@@ -106,17 +101,12 @@ TEST_F(LinkEndToEnd, AFixedRateIsSentWithoutProbingAndBothEndsSwitch)
 }
 
 struct AnswerCase {
-    const char* what;
+    const char* name;
     uint8_t modelCode;
     uint8_t subCode;
     std::optional<uint8_t> lead;
     std::size_t length;
 };
-
-void PrintTo(const AnswerCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class BadHandshakeTest : public LinkEndToEnd, public testing::WithParamInterface<AnswerCase> {};
 
@@ -145,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, BadHandshakeTest,
                                          AnswerCase{"one byte", 0x0C, 0x00, std::nullopt, 1},
                                          AnswerCase{"two bytes", 0x0C, 0x00, std::nullopt, 2}),
                          [](const auto& info) {
-                             std::string name = info.param.what;
+                             std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
@@ -244,15 +234,10 @@ TEST_F(LinkEndToEnd, CancelDuringAReceiveEndsWithinOneReadAndSendsNothingMore)
 }
 
 struct MismatchCase {
-    const char* what;
+    const char* name;
     uint32_t requested;
     bool deskIgnoresSwitch;
 };
-
-void PrintTo(const MismatchCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class RateMismatchTest : public LinkEndToEnd, public testing::WithParamInterface<MismatchCase> {};
 
@@ -273,7 +258,7 @@ TEST_P(RateMismatchTest, EndsWithALineFailure)
 INSTANTIATE_TEST_SUITE_P(Ends, RateMismatchTest,
                          testing::Values(MismatchCase{"PcRefusesTheRate", 12345, false},
                                          MismatchCase{"DeskStaysAt9600", 0, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         test::CaseName);
 
 } // namespace
 } // namespace olk

@@ -4,7 +4,7 @@
 // own directory.
 #include "desk/desksimulator.h"
 #include "tests/e2e/cliprogram.h"
-#include "tests/support/linkenvironment.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/testimages.h"
 
@@ -26,9 +26,13 @@ namespace {
 
 constexpr const char* kCannotInitialize = "Cannot initialize device!\n";
 
-class PortDiagnosis : public testing::Test {
+class PortDiagnosis : public testing::Test, public test::DeskOnCom1 {
 protected:
-    PortDiagnosis() { setenv("LC_ALL", "C.UTF-8", 1); }
+    PortDiagnosis()
+    {
+        setenv("LC_ALL", "C.UTF-8", 1);
+        StartDesk();
+    }
 
     void MapCom1(const std::string& device) { environment.MapPorts({{"COM1", device}}); }
 
@@ -39,9 +43,6 @@ protected:
         const auto next = listing.find("\nCOM", start);
         return listing.substr(start, next == std::string::npos ? std::string::npos : next + 1 - start);
     }
-
-    test::LinkEnvironment environment;
-    desk::DeskSimulator desk;
 };
 
 // A copy of the program that is using the port holds its lock; the lock table names it to anyone.
@@ -108,7 +109,7 @@ TEST_F(PortDiagnosis, TheListingShowsWhyEachPortDoesNotOpenWithNamesEscaped)
 {
     const std::string directory = environment.Directory();
     const std::string odd = directory + "/odd\x1b[2J\tname";
-    environment.MapPorts({{"COM1", desk.DevicePath()}, {"COM2", directory + "/gone"}, {"COM4", odd}});
+    environment.MapPorts({{"COM1", desk->DevicePath()}, {"COM2", directory + "/gone"}, {"COM4", odd}});
 
     const auto result = test::RunCli({"ports"});
 
@@ -120,7 +121,7 @@ TEST_F(PortDiagnosis, TheListingShowsWhyEachPortDoesNotOpenWithNamesEscaped)
                   "COM3  %-24s no device\n"
                   "COM4  %-24s does not open\n      missing (is the adapter plugged in?)\n"
                   "COM5  %-24s no device\n",
-                  desk.DevicePath().c_str(), (directory + "/gone").c_str(), "-",
+                  desk->DevicePath().c_str(), (directory + "/gone").c_str(), "-",
                   (directory + "/odd\\x1B[2J\\x09name").c_str(), "-");
     EXPECT_EQ(result.out.substr(0, std::strlen(expected)), expected);
 }
@@ -146,11 +147,12 @@ protected:
     {
         const auto listing = RunAsNobody({"ports"});
         char line[256];
-        std::snprintf(line, sizeof line, "COM1  %-24s does not open\n      %s\n", desk.DevicePath().c_str(), why.c_str());
+        std::snprintf(line, sizeof line, "COM1  %-24s does not open\n      %s\n", desk->DevicePath().c_str(),
+                      why.c_str());
         EXPECT_EQ(ListingOf(listing.out, "COM1"), line);
         const auto result = RunAsNobody({"--port", "COM1", "info"});
         EXPECT_EQ(result.exitStatus, 5);
-        EXPECT_EQ(result.err, kCannotInitialize + ("olkmixer-cli: COM1 (" + desk.DevicePath() + "): " + why + "\n"));
+        EXPECT_EQ(result.err, kCannotInitialize + ("olkmixer-cli: COM1 (" + desk->DevicePath() + "): " + why + "\n"));
     }
 };
 
@@ -158,12 +160,12 @@ TEST_F(DroppedUser, ARefusedDeviceNamesTheGroupToJoinWhenItsGroupMayUseIt)
 {
     const struct group* dialout = getgrnam("dialout");
     ASSERT_NE(dialout, nullptr);
-    MapCom1(desk.DevicePath());
-    ASSERT_EQ(chown(desk.DevicePath().c_str(), 0, dialout->gr_gid), 0);
-    ASSERT_EQ(chmod(desk.DevicePath().c_str(), 0660), 0);
+    MapCom1(desk->DevicePath());
+    ASSERT_EQ(chown(desk->DevicePath().c_str(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(chmod(desk->DevicePath().c_str(), 0660), 0);
     Expect("permission denied, join the group dialout (sudo adduser $USER dialout, then log in again)");
 
-    ASSERT_EQ(chmod(desk.DevicePath().c_str(), 0600), 0);
+    ASSERT_EQ(chmod(desk->DevicePath().c_str(), 0600), 0);
     Expect("permission denied, only its owner may use it");
 }
 
@@ -171,9 +173,9 @@ TEST_F(DroppedUser, ARefusedDeviceNamesTheGroupToJoinWhenItsGroupMayUseIt)
 // program says so instead of naming a process that merely has the device open.
 TEST_F(DroppedUser, AHolderThatCannotBeLookedIntoIsNotGuessedAt)
 {
-    MapCom1(desk.DevicePath());
-    ASSERT_EQ(chmod(desk.DevicePath().c_str(), 0666), 0);
-    const int holder = open(desk.DevicePath().c_str(), O_RDWR | O_NOCTTY);
+    MapCom1(desk->DevicePath());
+    ASSERT_EQ(chmod(desk->DevicePath().c_str(), 0666), 0);
+    const int holder = open(desk->DevicePath().c_str(), O_RDWR | O_NOCTTY);
     ASSERT_EQ(ioctl(holder, TIOCEXCL), 0);
     Expect("busy, its holder cannot be named here");
     close(holder);

@@ -3,10 +3,11 @@
 #include "desk/desksimulator.h"
 #include "link/commands.h"
 #include "link/datablock.h"
-#include "tests/support/linkenvironment.h"
-#include "tests/support/recordingviews.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/settled.h"
 #include "tests/support/testimages.h"
+#include "tests/support/windowstart.h"
 #include "tests/support/wirebytes.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/datafile.h"
@@ -23,6 +24,7 @@ namespace {
 
 using test::ReadFile;
 using test::WriteFile;
+using test::PrintTo;
 
 using test::AsBytes;
 using test::Bytes;
@@ -42,32 +44,17 @@ Bytes WorkFileOfModel(uint8_t modelCode, std::size_t records = 2)
     return image;
 }
 
-class UserDataEndToEnd : public testing::Test {
+class UserDataEndToEnd : public testing::Test, public test::DeskOnCom1 {
 protected:
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
-    }
-
-    std::string PathOf(const std::string& name) const { return environment.Directory() + "/" + name; }
-
     std::vector<std::string> FilesInDirectory() const { return environment.FileNames(); }
 
-    // Runs an operation as the main window does: Prepare, and the start only when it agrees.
     template <typename Operation>
-    int Run(const std::string& argument, uint32_t baud = 0)
+    int Run(const std::string& argument)
     {
-        auto operation = MakeOperation<Operation>("COM1", baud, views.Targets(), views.AsViews());
-        if (operation->Prepare(argument) != 0)
-            operation->StartOperation(true);
-        EXPECT_TRUE(views.RunUntilEnded());
-        return operation->ReportedCode();
+        return test::ReportedCode(test::RunOnCom1<Operation>(views, {test::Takes::File, argument}));
     }
 
-    test::LinkEnvironment environment;
     test::RecordingViews views;
-    std::unique_ptr<desk::DeskSimulator> desk;
 };
 
 TEST_F(UserDataEndToEnd, ABackupWritesTheDesksDataWithProgressAndTheDescriptionQuestion)
@@ -145,16 +132,11 @@ TEST_F(UserDataEndToEnd, DecliningTheOverwriteLeavesTheFileAndTheDeskAlone)
 }
 
 struct FailureCase {
-    const char* what;
+    const char* name;
     std::function<void(desk::Faults&)> fault;
     int code;
     bool cancel;
 };
-
-void PrintTo(const FailureCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class FailedBackupTest : public UserDataEndToEnd, public testing::WithParamInterface<FailureCase> {
 protected:
@@ -208,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"Cancel", [](desk::Faults&) {}, 9, true},
                     FailureCase{"FifteenRefusals", [](desk::Faults& f) { f.corruptSum = {{0, 5}, {1, 5}, {2, 5}}; }, 10,
                                 false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    test::CaseName);
 
 TEST_F(UserDataEndToEnd, AChecksumMismatchNeverAsksForADescription)
 {
@@ -230,16 +212,11 @@ TEST_F(UserDataEndToEnd, AFileThatCannotBeCreatedIsReportedWithoutTheOverwriteQu
 }
 
 struct BadFileCase {
-    const char* what;
+    const char* name;
     std::function<void(Bytes&)> spoil;
     int code;
     const char* dialog;
 };
-
-void PrintTo(const BadFileCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class RefusedRestoreTest : public UserDataEndToEnd, public testing::WithParamInterface<BadFileCase> {};
 
@@ -270,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"ChecksumOffByOne", [](Bytes& b) { ++b[0]; }, 4,
                     "dialog Error: CheckSum file error.\nFile is corrupted or wrong file has been chosen !"},
         BadFileCase{"Empty", [](Bytes& b) { b.clear(); }, 2, "dialog Error: Error while reading the file"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    test::CaseName);
 
 TEST_F(UserDataEndToEnd, AMissingFileNamesItselfInTheWarning)
 {
@@ -285,12 +262,9 @@ struct ModelCase {
     uint8_t deskModel;
     uint8_t deskSub;
     int code;
-};
 
-void PrintTo(const ModelCase& value, std::ostream* out)
-{
-    *out << int(value.fileModel) << " into " << int(value.deskModel);
-}
+    std::string Name() const { return std::to_string(fileModel) + " into " + std::to_string(deskModel); }
+};
 
 class ModelFitTest : public UserDataEndToEnd, public testing::WithParamInterface<ModelCase> {};
 

@@ -11,7 +11,8 @@
 #include "desk/desksimulator.h"
 #include "fixtures/elencofixture.h"
 #include "link/progressbar.h"
-#include "tests/support/linkenvironment.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/testimages.h"
 
@@ -295,13 +296,13 @@ struct WindowCase {
     std::function<void(DesktopThemeTest&, const std::function<void(QWidget&)>& check)> show;
 };
 
-class DesktopThemeTest : public testing::TestWithParam<WindowCase> {
+class DesktopThemeTest : public testing::TestWithParam<WindowCase>, public test::DeskOnCom1 {
 public:
     DesktopThemeTest()
     {
         // The theme's palette is there when the application starts, before any window.
         QApplication::setPalette(DarkPalette());
-        environment.MapPorts({{"COM1", desk.DevicePath()}});
+        StartDesk();
         // The file lists start where the program was started.
         QDir::setCurrent(QString::fromStdString(environment.Directory()));
         MainWindowStart start;
@@ -329,8 +330,6 @@ public:
     const QString startDirectory = QDir::currentPath();
     const QPalette palette = QApplication::palette();
     const QFont font = QApplication::font();
-    test::LinkEnvironment environment;
-    desk::DeskSimulator desk;
     test::RecordingDialogs dialogs;
     std::unique_ptr<TOLKmixer> main;
 };
@@ -382,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QtMessageDialogs(t.main.get()).Show("Would you Edit the description?", DialogKind::Confirmation,
                                                            DialogButtons::YesNoCancel);
                    }}),
-    [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 } // namespace
 } // namespace olk

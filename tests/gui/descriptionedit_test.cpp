@@ -2,6 +2,7 @@
 // a real .WRK file through an open handle as the backup hands it over.
 #include "descriptions/descriptionedit.h"
 #include "platform/filehandle.h"
+#include "tests/support/cases.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/wirebytes.h"
@@ -22,6 +23,7 @@ namespace olk {
 namespace {
 
 using test::ReadFile;
+using test::PrintTo;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -198,11 +200,6 @@ struct LeaveCase {
     bool writes;
 };
 
-void PrintTo(const LeaveCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
-
 class DescriptionEditorLeaving : public DescriptionEditorTest, public testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(DescriptionEditorLeaving, AsksClosesAndWritesAsTheAnswerSays)
@@ -246,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"EscapeUnedited", false, "Escape", kAnswerOk, nullptr, false, QDialog::Rejected, false},
         LeaveCase{"EscapeEditedOk", true, "Escape", kAnswerOk, "Confirm: Exit without save?", false, QDialog::Rejected, false},
         LeaveCase{"EscapeEditedCancel", true, "Escape", kAnswerCancel, "Confirm: Exit without save?", true, {}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(DescriptionEditorTest, ClearThenSaveWritesOneNulAndTheOwnerSeesNoDescription)
 {

@@ -2,6 +2,7 @@
 // fixture operations fill it, with a main window that records what it is asked.
 #include "fixtures/elencofixture.h"
 #include "tests/gui/formchecks.h"
+#include "tests/support/cases.h"
 #include "tests/support/recordingdialogs.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ namespace olk {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test::PrintTo;
 
 const std::string kRemoveQuestion = "Confirm: Remove Fixture ?";
 
@@ -98,6 +100,20 @@ protected:
     QString Caption(const char* label) const { return Find<QLabel>(label)->text(); }
     // Whether the button is enabled on its own, whatever the window's state.
     bool ButtonOn(const char* name) const { return Button(name)->isEnabledTo(&window); }
+
+    // The window has asked the main window for the operation on the name and waits for its end,
+    // locked, with nothing of a fixture shown.
+    void ExpectStarted(const char* operation, const std::string& name)
+    {
+        EXPECT_EQ(host.calls, std::vector<HostCall>({{operation, name, false, 0, false}}));
+        EXPECT_EQ(window.SelectedFixtureName(), name);
+        EXPECT_FALSE(window.isEnabled());
+        EXPECT_FALSE(List()->isEnabledTo(&window));
+        EXPECT_TRUE(Memo()->toPlainText().isEmpty());
+        EXPECT_FALSE(ButtonOn("ButtonRemove"));
+        EXPECT_FALSE(ButtonOn("ButtonSave"));
+        EXPECT_TRUE(window.DownloadedFixture().empty());
+    }
 
     void ListNames(const std::vector<std::string>& names)
     {
@@ -348,14 +364,7 @@ TEST_F(FixturesWindowTest, SelectingANameLocksTheWindowThenAsksForItsDownload)
         List()->setFocus();
         way.select();
 
-        EXPECT_EQ(host.calls, std::vector<HostCall>({{"StartGetFixture", way.expected, false, 0, false}}));
-        EXPECT_EQ(window.SelectedFixtureName(), way.expected);
-        EXPECT_FALSE(window.isEnabled());
-        EXPECT_FALSE(List()->isEnabledTo(&window));
-        EXPECT_TRUE(Memo()->toPlainText().isEmpty());
-        EXPECT_FALSE(ButtonOn("ButtonRemove"));
-        EXPECT_FALSE(ButtonOn("ButtonSave"));
-        EXPECT_TRUE(window.DownloadedFixture().empty());
+        ExpectStarted("StartGetFixture", way.expected);
 
         // The get has ended without a fixture: the window is usable, Add keeps its own state.
         window.UnlockAfterOperation();
@@ -432,11 +441,6 @@ struct RemoveCase {
     bool removes;
 };
 
-void PrintTo(const RemoveCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
-
 class FixturesWindowRemoving : public FixturesWindowTest, public testing::WithParamInterface<RemoveCase> {};
 
 TEST_P(FixturesWindowRemoving, AsksThenRemovesOnlyWhatItShould)
@@ -458,14 +462,7 @@ TEST_P(FixturesWindowRemoving, AsksThenRemovesOnlyWhatItShould)
 
     EXPECT_EQ(dialogs.shown, remove.asks ? std::vector<std::string>{kRemoveQuestion} : std::vector<std::string>{});
     if (remove.removes) {
-        EXPECT_EQ(host.calls, std::vector<HostCall>({{"StartRemoveFixture", "Wash", false, 0, false}}));
-        EXPECT_EQ(window.SelectedFixtureName(), "Wash");
-        EXPECT_FALSE(window.isEnabled());
-        EXPECT_FALSE(List()->isEnabledTo(&window));
-        EXPECT_TRUE(Memo()->toPlainText().isEmpty());
-        EXPECT_FALSE(ButtonOn("ButtonRemove"));
-        EXPECT_FALSE(ButtonOn("ButtonSave"));
-        EXPECT_TRUE(window.DownloadedFixture().empty());
+        ExpectStarted("StartRemoveFixture", "Wash");
     } else {
         EXPECT_TRUE(host.calls.empty());
         EXPECT_TRUE(window.isEnabled());
@@ -483,7 +480,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RemoveCase{"AnsweredYes", true, false, {kAnswerYes}, true, true},
                     RemoveCase{"DialogClosedCountsAsYes", true, false, {0}, true, true},
                     RemoveCase{"NoNameSelectedAfterARefresh", true, true, {kAnswerYes}, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 // Add shows the main window, then notes the request before the Browse that may use it; a Browse
 // the user cancels leaves the request standing for the next file chosen there.

@@ -4,6 +4,7 @@
 #include "app/mainmixer.h"
 #include "desk/desksimulator.h"
 #include "tests/gui/scriptedfiles.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/hexfiles.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/recordingdialogs.h"
@@ -47,12 +48,11 @@ Bytes DescribedWorkFile(uint8_t model, uint8_t sub, const std::string& release, 
     return image;
 }
 
-class FileChoiceTest : public testing::Test {
+class FileChoiceTest : public testing::Test, public test::DeskOnCom1 {
 protected:
     FileChoiceTest()
     {
-        desk = std::make_unique<desk::DeskSimulator>();
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
+        StartDesk();
         MainWindowStart start;
         start.dialogs = &dialogs;
         start.files = &files;
@@ -63,7 +63,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     }
 
-    std::string PathOf(const std::string& name) const { return environment.Directory() + "/" + name; }
     Ui::TOLKmixer& Form() const { return window->Form(); }
     bool WaitUntilIdle() const
     {
@@ -83,10 +82,8 @@ protected:
 
     QUrl FileUrl(const std::string& name) const { return QUrl::fromLocalFile(QString::fromStdString(PathOf(name))); }
 
-    test::LinkEnvironment environment;
     test::RecordingDialogs dialogs;
     test::ScriptedFiles files;
-    std::unique_ptr<desk::DeskSimulator> desk;
     std::unique_ptr<TOLKmixer> window;
 };
 

@@ -4,7 +4,7 @@
 #include "desk/desksimulator.h"
 #include "fixtures/elencofixture.h"
 #include "tests/gui/scriptedfiles.h"
-#include "tests/support/linkenvironment.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/settled.h"
 #include "tests/support/testimages.h"
@@ -24,12 +24,11 @@ namespace {
 
 using test::Bytes;
 
-class FixturesFlowTest : public testing::Test {
+class FixturesFlowTest : public testing::Test, public test::DeskOnCom1 {
 protected:
     void Open(desk::DeskConfig config = DefaultDesk(), QStringList arguments = {})
     {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
+        StartDesk(std::move(config));
         MainWindowStart start;
         start.dialogs = &dialogs;
         start.files = &files;
@@ -50,7 +49,6 @@ protected:
     QListWidget* List() const { return Fixtures().findChild<QListWidget*>("ListFixtures"); }
     QPushButton* Button(const char* name) const { return Fixtures().findChild<QPushButton*>(name); }
     QString Caption(const char* name) const { return Fixtures().findChild<QLabel*>(name)->text(); }
-    std::string PathOf(const std::string& name) const { return environment.Directory() + "/" + name; }
 
     bool WaitUntilIdle() const
     {
@@ -79,10 +77,8 @@ protected:
         return names;
     }
 
-    test::LinkEnvironment environment;
     test::RecordingDialogs dialogs;
     test::ScriptedFiles files;
-    std::unique_ptr<desk::DeskSimulator> desk;
     std::unique_ptr<TOLKmixer> window;
 };
 

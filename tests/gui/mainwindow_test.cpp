@@ -3,7 +3,8 @@
 #include "desk/desksimulator.h"
 #include "fixtures/elencofixture.h"
 #include "link/progressbar.h"
-#include "tests/support/linkenvironment.h"
+#include "tests/support/cases.h"
+#include "tests/support/deskoncom1.h"
 #include "tests/support/recordingdialogs.h"
 #include "tests/support/settled.h"
 #include "tests/support/testimages.h"
@@ -17,22 +18,17 @@ namespace olk {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test::PrintTo;
 
 const Bytes kInfoExchange = {0xE5, 0x57, 0xA4, 0x81, 0x00, 0xE1, 0x00, 0x00, 0xE6};
 const std::string kNoDevice =
     "Warning: No Serial device available !\nPlese, check if any other program is using it !!\n"
     "Check if any other instance of this program is running !!!";
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public testing::Test, public test::DeskOnCom1 {
 protected:
     // A desk on COM1, so that the window starts without its no-port message.
     MainWindowTest() { StartDesk(); }
-
-    void StartDesk(desk::DeskConfig config = {})
-    {
-        desk = std::make_unique<desk::DeskSimulator>(std::move(config));
-        environment.MapPorts({{"COM1", desk->DevicePath()}});
-    }
 
     void StartSlowDesk() { StartDesk(desk::test::SlowListDesk()); }
 
@@ -67,9 +63,7 @@ protected:
         return names;
     }
 
-    test::LinkEnvironment environment;
     test::RecordingDialogs dialogs;
-    std::unique_ptr<desk::DeskSimulator> desk;
 };
 
 TEST_F(MainWindowTest, StartsWithThePortsThatOpenTheFirstOperationAndAutoBaud)
@@ -140,12 +134,9 @@ struct ChoiceCase {
     int openFilter;
     const char* openTitle;
     bool fixturesShown;
-};
 
-void PrintTo(const ChoiceCase& value, std::ostream* out)
-{
-    *out << value.item;
-}
+    std::string Name() const { return std::to_string(item); }
+};
 
 class OperationChoiceTest : public MainWindowTest, public testing::WithParamInterface<ChoiceCase> {};
 
@@ -215,18 +206,13 @@ TEST_F(MainWindowTest, TheFixturesPanelButtonChoosesFixtures)
 }
 
 struct StartCase {
-    const char* what;
+    const char* name;
     int item;
     const char* sendText;
     const char* receiveText;
     const char* message;
     const char* focus;
 };
-
-void PrintTo(const StartCase& value, std::ostream* out)
-{
-    *out << value.what;
-}
 
 class StartRefusalTest : public MainWindowTest, public testing::WithParamInterface<StartCase> {};
 
@@ -261,15 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "ReceiveFileEdit"},
         StartCase{"BackupFirstUnnamed", TOLKmixer::kRestoreUserData, "/shows/a.wrk", nullptr,
                   "Warning: Select the file, please !", "ReceiveFileEdit"}),
-    [](const auto& info) { return std::string(info.param.what); });
+    test::CaseName);
 
 TEST_F(MainWindowTest, GetFirmwareInfoLeavesTheDeskOnViewAfterItEnds)
 {
-    desk::DeskConfig config;
-    config.modelCode = 0x14;
-    config.subCode = 0xA6;
-    config.release = "4.02";
-    StartDesk(config);
+    StartDesk(desk::test::DeskOfModel(0x14, 0xA6, "4.02"));
     auto window = OpenShown();
 
     QTest::mouseClick(window->Form().ButtonInfo, Qt::LeftButton);

@@ -5,6 +5,7 @@
 #include "descriptions/managedescription.h"
 #include "link/dialogmessage.h"
 #include "tests/gui/formchecks.h"
+#include "tests/support/cases.h"
 #include "tests/support/datafiles.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/recordingdialogs.h"
@@ -30,6 +31,7 @@ using test::Bytes;
 using test::DataFile;
 using test::ReadFile;
 using test::WriteFile;
+using test::PrintTo;
 
 const std::string kSaveQuestion = "Confirm: Save description?";
 const std::string kOverwriteQuestion = "Confirm: Overwrite file description?";
@@ -253,11 +255,6 @@ struct ShowCase {
     bool readOnly;
 };
 
-void PrintTo(const ShowCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
-
 class DescriptionManagerShowing : public DescriptionManagerTest, public testing::WithParamInterface<ShowCase> {};
 
 TEST_P(DescriptionManagerShowing, ShowsTheModelLineAndTheTextOfTheSelectedFile)
@@ -289,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"FileBreakingTheLengthRule", "bad.WRK", 0, "", "", false, false},
                     ShowCase{"OtherDataFile", "rack.bin", 3, kKorvan1Line, "", true, false},
                     ShowCase{"OtherFileBreakingTheLengthRule", "notes.txt", 3, "", "", false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(DescriptionManagerTest, AFixtureTextCannotBeTypedClearedOrSaved)
 {
@@ -336,11 +333,6 @@ struct SelectCase {
     QString boxAfter;
 };
 
-void PrintTo(const SelectCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
-
 class DescriptionManagerSelectingWithAnEdit : public DescriptionManagerTest,
                                               public testing::WithParamInterface<SelectCase> {};
 
@@ -375,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SelectCase{"Cancel", kAnswerCancel, false, "rig.WRK", "rig.WRK", kRigText + " and back"},
                     SelectCase{"No", kAnswerNo, false, "empty.WRK", "empty.WRK", ""},
                     SelectCase{"Yes", kAnswerYes, true, "empty.WRK", "empty.WRK", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(DescriptionManagerTest, DiscardEditsAsksThenReloadsSavesOrKeepsEditing)
 {
@@ -538,11 +530,6 @@ struct MoveCase {
     bool pending;
 };
 
-void PrintTo(const MoveCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
-
 class DescriptionManagerMovingWithAnEdit : public DescriptionManagerTest,
                                            public testing::WithParamInterface<MoveCase> {};
 
@@ -580,7 +567,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"FilterYes", false, kAnswerYes, true, false},
                     MoveCase{"FilterNo", false, kAnswerNo, false, false},
                     MoveCase{"FilterCancel", false, kAnswerCancel, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(DescriptionManagerTest, AnEditKeptThroughAMoveIsClearedAndSavedIntoTheShownFile)
 {

@@ -6,6 +6,7 @@
 #include "platform/fileassociations.h"
 #include "platform/settingsstore.h"
 #include "tests/gui/scriptedfiles.h"
+#include "tests/support/cases.h"
 #include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/settled.h"
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredPolicy{"Unknown", "x", true, true, false, false},
                     // Two characters do not fit the reader's two bytes with the terminator.
                     StoredPolicy{"TooLong", "AN", true, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(SettingsTest, AlwaysClickedTwiceStoresAThenAQuestionMarkAndKeepsTheBoxChecked)
 {
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StoredPort{"NotFound", "COM9", ""}, StoredPort{"EmptyAtLastExit", "", ""},
                     // Six bytes hold five characters and the terminator; more reads as absent.
                     StoredPort{"TooLong", "COM123", "COM1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(SettingsTest, ExitStoresThePortAndTheCloseBoxKeepsThePreviousOne)
 {
@@ -315,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NextRunStart{"WithTheFolderGone", &TOLKmixer::BrowseSendClick, false, true, false, ""},
                     NextRunStart{"WithTheFolderGoneAndADefault", &TOLKmixer::BrowseSendClick, false, true, true,
                                  "stage"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 TEST_F(SettingsTest, TheDescriptionManagerIsMadeOnceKeptWhileHiddenAndGoneAtExit)
 {

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -22,6 +23,19 @@ void Drain(int fd, std::string& into)
         into.append(buffer, static_cast<std::size_t>(got));
 }
 
+// Starts program with the file actions, which it destroys; -1 when it did not start.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, posix_spawn_file_actions_t& actions)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
 // input: the path standard input is opened on.
 ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& input,
                   const std::function<void(int pid)>& whileRunning, std::chrono::seconds timeout)
@@ -36,17 +50,11 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = Spawn(program, arguments, actions);
     close(out[1]);
     close(err[1]);
     ProcessResult result;
-    if (spawned != 0) {
+    if (pid < 0) {
         close(out[0]);
         close(err[0]);
         return result;
@@ -122,6 +130,84 @@ ProcessResult RunProgramAtTerminal(const std::string& program, const std::vector
     ProcessResult result = Run(program, arguments, device, {}, std::chrono::seconds(60));
     close(terminal);
     return result;
+}
+
+// The pipes close on exec, so that a child started later holds no end of them: closing the input
+// then ends this child whatever else runs.
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+{
+    int input[2];
+    int output[2];
+    if (pipe2(input, O_CLOEXEC) != 0)
+        throw std::runtime_error("cannot make the pipes for " + program);
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        throw std::runtime_error("cannot make the pipes for " + program);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    pid_ = Spawn(program, arguments, actions);
+    close(input[0]);
+    close(output[1]);
+    input_ = input[1];
+    output_ = output[0];
+    if (pid_ < 0) {
+        CloseInput();
+        close(output_);
+        throw std::runtime_error("cannot start " + program);
+    }
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        Wait();
+    }
+    CloseInput();
+    close(output_);
+}
+
+std::string ChildProcess::ReadLine(std::chrono::milliseconds limit)
+{
+    std::string line;
+    char c = 0;
+    pollfd readable{output_, POLLIN, 0};
+    while (poll(&readable, 1, static_cast<int>(limit.count())) > 0 && read(output_, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
+}
+
+std::string ChildProcess::ReadAll()
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(output_, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+void ChildProcess::CloseInput()
+{
+    if (input_ >= 0)
+        close(input_);
+    input_ = -1;
+}
+
+void ChildProcess::Signal(int signal)
+{
+    kill(pid_, signal);
+}
+
+int ChildProcess::Wait()
+{
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace olk::test

@@ -64,6 +64,15 @@ std::vector<Fixture> Library(int count)
     return fixtures;
 }
 
+DeskConfig DeskOfModel(uint8_t modelCode, uint8_t subCode, const std::string& release)
+{
+    DeskConfig config;
+    config.modelCode = modelCode;
+    config.subCode = subCode;
+    config.release = release;
+    return config;
+}
+
 DeskConfig SlowListDesk()
 {
     DeskConfig config;

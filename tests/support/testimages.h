@@ -29,6 +29,9 @@ uint32_t RecordSum(std::span<const uint8_t> image);
 // A library of count fixtures named FIX0, FIX1 and so on.
 std::vector<Fixture> Library(int count);
 
+// A desk that names itself by the model and sub codes and the release.
+DeskConfig DeskOfModel(uint8_t modelCode, uint8_t subCode, const std::string& release);
+
 // A desk whose fixture list (three blocks) arrives in small delayed pieces, so that an operation
 // is still receiving when a test acts.
 DeskConfig SlowListDesk();

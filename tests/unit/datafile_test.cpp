@@ -1,6 +1,7 @@
 // The data file header: the length rule, the text fields, the model line and the storing of an
 // edited description into a real file.
 #include "platform/filehandle.h"
+#include "tests/support/cases.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/wirebytes.h"
 #include "userdata/datafile.h"
@@ -16,6 +17,7 @@ namespace {
 
 using test::ReadFile;
 using test::WriteFile;
+using test::PrintTo;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -56,12 +58,12 @@ struct LengthCase {
     uint32_t recordCount;
     int64_t fileLength;
     bool holds;
-};
 
-void PrintTo(const LengthCase& value, std::ostream* out)
-{
-    *out << value.recordCount << " records, " << value.fileLength << " bytes";
-}
+    std::string Name() const
+    {
+        return std::to_string(recordCount) + " records, " + std::to_string(fileLength) + " bytes";
+    }
+};
 
 class DataFileLengthRule : public testing::TestWithParam<LengthCase> {};
 
@@ -87,11 +89,6 @@ struct StoredCase {
     std::string edited;  // as the edit box gives it
     std::string stored;  // the text before the NUL
 };
-
-void PrintTo(const StoredCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
 
 const std::string k127(127, 'd');
 
@@ -120,7 +117,7 @@ TEST_P(DataFileStoredText, FillTheWholeFieldWithTheTextAndANul)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DataFileStoredText, testing::ValuesIn(kStoredCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName);
 
 TEST(DataFileDescriptionBytes, AnEmptyTextIsASingleNul)
 {
@@ -209,12 +206,9 @@ struct ModelLineCase {
     uint8_t modelCode;
     uint8_t subCode;
     const char* line;
-};
 
-void PrintTo(const ModelLineCase& value, std::ostream* out)
-{
-    *out << value.line;
-}
+    const char* Name() const { return line; }
+};
 
 class DataFileModelLine : public testing::TestWithParam<ModelLineCase> {};
 

@@ -1,6 +1,7 @@
 // What the description manager reads of a data file on disk and how it rewrites the description,
 // on real files, with every size and offset the file gives taken at its word and bounded.
 #include "descriptions/describedfile.h"
+#include "tests/support/cases.h"
 #include "tests/support/datafiles.h"
 #include "tests/support/linkenvironment.h"
 
@@ -16,6 +17,7 @@ using test::DataFile;
 using test::PutFixtureText;
 using test::ReadFile;
 using test::WriteFile;
+using test::PrintTo;
 
 const std::string kKorvan1Line = "    Korvan 1     Rel. 2.10";
 
@@ -66,11 +68,6 @@ struct ShownCase {
     bool editable;
 };
 
-void PrintTo(const ShownCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
-
 const std::string k300(300, 'q');
 const std::string kNulInside("Par 64\0rest", 11);
 
@@ -116,7 +113,7 @@ TEST_P(DescribedFileShown, ShowsWhatTheFileHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DescribedFileShown, testing::ValuesIn(kShownCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName);
 
 TEST(DescribedFile, AMissingFileShowsNothing)
 {

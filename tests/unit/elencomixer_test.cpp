@@ -1,19 +1,17 @@
 #include "link/elencomixer.h"
+#include "tests/support/cases.h"
 
 #include <gtest/gtest.h>
 
 namespace olk {
 namespace {
 
+using test::PrintTo;
+
 struct ModelCase {
     uint8_t key[3];
     const char* name;
 };
-
-void PrintTo(const ModelCase& value, std::ostream* out)
-{
-    *out << value.name;
-}
 
 class ModelNameTest : public testing::TestWithParam<ModelCase> {};
 

@@ -1,5 +1,6 @@
 #include "shell/filetypes.h"
 #include "platform/fileassociations.h"
+#include "tests/support/cases.h"
 #include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/wirebytes.h"
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 R"(TryExec=/opt/a\\b/olkmixer)"},
                     ProgramPath{"LineBreak", "/opt/a\nb/olkmixer", R"(Exec="/opt/a\nb/olkmixer" %f)",
                                 R"(TryExec=/opt/a\nb/olkmixer)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 // The desktop's own tools read what is written: the entry passes desktop-file-validate, and
 // shared-mime-info's database knows a firmware file for text, so text editors stay on offer.

@@ -1,5 +1,6 @@
 #include "link/getinfo.h"
 #include "link/resultcodes.h"
+#include "tests/support/cases.h"
 #include "tests/support/recordingviews.h"
 #include "userdata/restoreuserdata.h"
 
@@ -8,15 +9,14 @@
 namespace olk {
 namespace {
 
+using test::PrintTo;
+
 struct MessageCase {
     int code;
     const char* dialog; // the recorded dialog, or null for none
-};
 
-void PrintTo(const MessageCase& value, std::ostream* out)
-{
-    *out << value.code;
-}
+    std::string Name() const { return std::to_string(code); }
+};
 
 class ResultMessageTest : public testing::TestWithParam<MessageCase> {};
 
@@ -69,12 +69,9 @@ struct QuestionCase {
     int code;
     int answer;
     const char* dialog;
-};
 
-void PrintTo(const QuestionCase& value, std::ostream* out)
-{
-    *out << value.code;
-}
+    std::string Name() const { return std::to_string(code); }
+};
 
 class QuestionTest : public testing::TestWithParam<QuestionCase> {};
 

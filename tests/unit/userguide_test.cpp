@@ -1,6 +1,7 @@
 // The user guide is looked for where the package puts it: prefix/share/doc/olkmixer for a
 // program in prefix/bin.
 #include "shell/userguide.h"
+#include "tests/support/cases.h"
 #include "tests/support/linkenvironment.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                     GuideLayout{"ALinkToNothing", "bin",
                                 [](const fs::path& guide) { fs::create_symlink("gone.md", guide); }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName);
 
 } // namespace
 } // namespace olk
