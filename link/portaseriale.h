@@ -48,17 +48,16 @@ public:
 
 private:
     struct Device; // the platform's open device and the settings kept for it
-    struct DeviceDeleter {
-        void operator()(Device* device) const;
-    };
-    static std::unique_ptr<Device, DeviceDeleter> NewDevice();
+    // Made and deleted where the platform's Device is whole.
+    using DevicePtr = std::unique_ptr<Device, void (*)(Device*)>;
+    static DevicePtr NewDevice();
     // Opens the device and sets the line up: the failure text, or null.
     const char* Open(const std::string& portName, uint32_t baudRate);
     // The rate the kept settings ask for, which a refused change still leaves there.
     uint32_t StoredRate() const;
     void StoreRate(uint32_t rate);
 
-    std::unique_ptr<Device, DeviceDeleter> device_;
+    DevicePtr device_;
     FlushFailureHandler onFlushFailure_;
     bool openFailed_ = false;
 };

@@ -12,14 +12,9 @@ struct PortaSeriale::Device {
     uint32_t multiplier = 0;
 };
 
-std::unique_ptr<PortaSeriale::Device, PortaSeriale::DeviceDeleter> PortaSeriale::NewDevice()
+PortaSeriale::DevicePtr PortaSeriale::NewDevice()
 {
-    return std::unique_ptr<Device, DeviceDeleter>(new Device());
-}
-
-void PortaSeriale::DeviceDeleter::operator()(Device* device) const
-{
-    delete device;
+    return {new Device(), [](Device* device) { delete device; }};
 }
 
 // Any rate but none is one the line takes.

@@ -149,14 +149,9 @@ struct PortaSeriale::Device {
     std::optional<int> latencyFlags; // the driver's flags before low latency was asked for
 };
 
-std::unique_ptr<PortaSeriale::Device, PortaSeriale::DeviceDeleter> PortaSeriale::NewDevice()
+PortaSeriale::DevicePtr PortaSeriale::NewDevice()
 {
-    return std::unique_ptr<Device, DeviceDeleter>(new Device());
-}
-
-void PortaSeriale::DeviceDeleter::operator()(Device* device) const
-{
-    delete device;
+    return {new Device(), [](Device* device) { delete device; }};
 }
 
 const char* PortaSeriale::Open(const std::string& portName, uint32_t baudRate)

@@ -56,14 +56,9 @@ struct PortaSeriale::Device {
     DCB control{};                        // as the driver reported it, changed for the line
 };
 
-std::unique_ptr<PortaSeriale::Device, PortaSeriale::DeviceDeleter> PortaSeriale::NewDevice()
+PortaSeriale::DevicePtr PortaSeriale::NewDevice()
 {
-    return std::unique_ptr<Device, DeviceDeleter>(new Device());
-}
-
-void PortaSeriale::DeviceDeleter::operator()(Device* device) const
-{
-    delete device;
+    return {new Device(), [](Device* device) { delete device; }};
 }
 
 // Share mode 0: a device another program holds does not open.
