@@ -316,7 +316,7 @@ void TOLKmixer::MakeStartFirstInTabOrder()
     }
 }
 
-int TOLKmixer::ShowWindowMessage(int code)
+int TOLKmixer::ShowWindowMessage(WindowMessage code)
 {
     const DialogMessage* message = FindWindowMessage(code);
     if (!message)
@@ -619,8 +619,8 @@ void TOLKmixer::SaveFixture()
     if (path.isEmpty())
         return;
     const auto overwriteAllowed = [this] { return ShowWindowMessage(kAskOverwriteFixture) != kAnswerNo; };
-    if (const int message = SaveFixtureFile(FileName(path), fixtures_->DownloadedFixture(), overwriteAllowed))
-        ShowWindowMessage(message);
+    if (const auto message = SaveFixtureFile(FileName(path), fixtures_->DownloadedFixture(), overwriteAllowed))
+        ShowWindowMessage(*message);
 }
 
 void TOLKmixer::ChooseOperationAgain()

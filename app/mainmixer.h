@@ -8,6 +8,7 @@
 #include "link/protocollomixer.h"
 #include "platform/settingsstore.h"
 #include "shell/dialogdirectory.h"
+#include "shell/windowmessages.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -74,7 +75,7 @@ public:
     bool OperationRunning() const override;
 
     void RequestFixtureList();
-    int ShowWindowMessage(int code);
+    int ShowWindowMessage(WindowMessage code);
     uint32_t SelectedBaudRate() const;
     void SelectOperation(int item);
     int ChosenOperation() const;

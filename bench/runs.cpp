@@ -45,7 +45,7 @@ RunFigures Measure(test::RecordingViews& views, std::chrono::milliseconds pauses
     views.RunUntilEnded(kLongestRun);
     figures.wall = Clock::now() - wallBefore;
     figures.cpu = CpuTime() - cpuBefore;
-    figures.resultCode = operation->ReportedCode();
+    figures.resultCode = CodeNumber(operation->ReportedCode());
     operation.reset();
     figures.calls = record.Calls();
     figures.bound = LineBound(figures.calls, pauses);

@@ -53,7 +53,7 @@ const std::string& Operand(const Session& session)
     return session.invocation.operands.front();
 }
 
-std::string QuestionText(int code)
+std::string QuestionText(ResultCode code)
 {
     return FindResultMessage(code)->text;
 }
@@ -63,7 +63,7 @@ int ShowMessage(Session& session, const DialogMessage& message, const std::strin
     return session.views.Dialogs().Show(text, message.kind, message.buttons);
 }
 
-int ShowWindowMessage(Session& session, int code)
+int ShowWindowMessage(Session& session, WindowMessage code)
 {
     const DialogMessage& message = *FindWindowMessage(code);
     return ShowMessage(session, message, message.text);
@@ -77,10 +77,10 @@ void ExplainRefusal(Session& session, const std::string& path, const std::string
 }
 
 // Reports a result code of a step that runs no operation thread, and returns its exit status.
-int ReportResultCode(Session& session, int code, const std::string& fileName)
+int ReportResultCode(Session& session, ResultCode code, const std::string& fileName)
 {
     ShowMessage(session, *FindResultMessage(code), ResultText(code, fileName));
-    return code;
+    return CodeNumber(code);
 }
 
 int UsageError(Session& session, const std::string& error)
@@ -161,9 +161,9 @@ int RunBackup(Session& session, const std::string& port, const std::string& path
     if (restoredFile)
         backup->ProtectFile(*restoredFile);
     const int status = session.runner.RunPrepared(std::move(backup), path);
-    if (status == result::kCannotCreate)
+    if (status == CodeNumber(result::kCannotCreate))
         ExplainRefusal(session, path, restoredFile.value_or(""));
-    return status == kExitDone && views.DescriptionLost() ? result::kWriteError : status;
+    return status == kExitDone && views.DescriptionLost() ? CodeNumber(result::kWriteError) : status;
 }
 
 // The list request as Refresh makes it, into the terminal's fixtures manager.
@@ -182,13 +182,13 @@ int SaveDownloadedFixture(Session& session, const std::string& path, const std::
     if (session.invocation.Has("--force"))
         session.views.AnswerYesWithoutTerminal(WindowMessageText(kAskOverwriteFixture));
     const auto overwriteAllowed = [&session] { return ShowWindowMessage(session, kAskOverwriteFixture) != kAnswerNo; };
-    const int message = SaveFixtureFile(path, fixture, overwriteAllowed);
-    if (message == 0)
+    const std::optional<WindowMessage> message = SaveFixtureFile(path, fixture, overwriteAllowed);
+    if (!message)
         return kExitDeclined;
-    ShowWindowMessage(session, message);
+    ShowWindowMessage(session, *message);
     if (message == kCannotCreateFixture)
         ExplainRefusal(session, path, "");
-    return message == kFixtureSaved ? kExitDone : message;
+    return message == kFixtureSaved ? kExitDone : MessageNumber(*message);
 }
 
 // A file the description manager shows nothing of: one that cannot be opened, or one that is
@@ -220,7 +220,7 @@ int RewriteDescription(Session& session, const std::string& path, const std::str
     describedfile::DescriptionUpdate update(path);
     if (!update.Opened() && update.WriteProtected()) {
         session.views.Dialogs().Show(describedfile::kWriteProtectedText, DialogKind::Error, DialogButtons::Ok);
-        return result::kWriteProtected;
+        return CodeNumber(result::kWriteProtected);
     }
     if (!update.Opened())
         return ReportResultCode(session, result::kCannotOpenFile, path);
@@ -236,10 +236,10 @@ int RunWithDesk(Session& session, CommandRun run)
     const auto port = ChoosePort(session.invocation);
     if (!port) {
         ShowWindowMessage(session, kNoSerialDevice);
-        return result::kCannotInitialize;
+        return CodeNumber(result::kCannotInitialize);
     }
     const int status = run(session, *port);
-    if (status == result::kCannotInitialize)
+    if (status == CodeNumber(result::kCannotInitialize))
         ExplainUnopenedPort(session, *port);
     return status;
 }

@@ -18,7 +18,7 @@ void AnswerInterrupt(TerminalViews& views)
     if (views.CancelRunning())
         return;
     file::RemoveUnfinished();
-    std::_Exit(result::kInterrupted);
+    std::_Exit(CodeNumber(result::kInterrupted));
 }
 
 } // namespace olk::cli

@@ -8,14 +8,14 @@
 
 namespace olk::cli {
 
-int ExitStatusFor(int resultCode, bool declined)
+int ExitStatusFor(ResultCode resultCode, bool declined)
 {
     switch (resultCode) {
     case result::kQuietEnd: return declined ? kExitDeclined : kExitDone;
     case result::kUpdated:
     case result::kBackupDone:
     case result::kFixtureRemoved: return kExitDone;
-    default: return resultCode;
+    default: return CodeNumber(resultCode);
     }
 }
 
@@ -61,7 +61,7 @@ int OperationRunner::RunToEnd(OperationPtr<ProtocolloMixer> operation, bool star
     views_.SetRunning(nullptr);
     if (const uint32_t refused = operation->RefusedRate())
         HintRefusedRate(operation->PortName(), refused);
-    const int code = operation->ReportedCode();
+    const ResultCode code = operation->ReportedCode();
     operation.reset();
     return ExitStatusFor(code, views_.Declined());
 }

@@ -10,7 +10,7 @@ namespace olk::cli {
 
 // 0 for the codes that mean the job was done, 100 when a declined question left it undone,
 // otherwise the result code.
-int ExitStatusFor(int resultCode, bool declined);
+int ExitStatusFor(ResultCode resultCode, bool declined);
 
 class OperationRunner {
 public:

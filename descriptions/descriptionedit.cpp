@@ -12,11 +12,11 @@
 namespace olk {
 namespace {
 
-const MessageTable& Questions()
+const MessageTable<int>& Questions()
 {
     using K = DialogKind;
     using B = DialogButtons;
-    static const MessageTable questions{
+    static const MessageTable<int> questions{
         {TEditDescription::kAskWriteDescription, {K::Confirmation, B::YesCancel, "Write file description?"}},
         {TEditDescription::kAskExitUnsaved, {K::Confirmation, B::OkCancel, "Exit without save?"}},
         {TEditDescription::kAskExitUnedited, {K::Confirmation, B::YesNo, "Exit without Edit?"}},

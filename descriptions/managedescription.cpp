@@ -33,11 +33,11 @@ constexpr Filter kFilters[] = {
     {"All (*.*)", "*.*"},
 };
 
-const MessageTable& Messages()
+const MessageTable<int>& Messages()
 {
     using K = DialogKind;
     using B = DialogButtons;
-    static const MessageTable messages{
+    static const MessageTable<int> messages{
         {TDescriptionManager::kAskOverwrite, {K::Confirmation, B::YesCancel, "Overwrite file description?"}},
         {TDescriptionManager::kAskWriteProtected, {K::Error, B::Ok, describedfile::kWriteProtectedText}},
         {TDescriptionManager::kAskSaveDescription, {K::Confirmation, B::YesNoCancel, "Save description?"}},

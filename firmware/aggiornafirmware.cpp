@@ -22,7 +22,7 @@ AggiornaFirmware::AggiornaFirmware(std::string portName, const DisplayTargets& t
 
 int AggiornaFirmware::Prepare(const std::string& path)
 {
-    const int code = Guarded([&] { ReadFirmwareFile(path); }, result::kReadError);
+    const ResultCode code = Guarded([&] { ReadFirmwareFile(path); }, result::kReadError);
     if (code == result::kQuietEnd)
         return 1;
     buffer_.clear();
@@ -84,7 +84,7 @@ void AggiornaFirmware::SendImage()
     }
 }
 
-int AggiornaFirmware::Confirmation()
+ResultCode AggiornaFirmware::Confirmation()
 {
     // The desk answers once the whole image has reached it; the wait for that answer starts when
     // the last byte has left, not when the driver took it.

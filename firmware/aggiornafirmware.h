@@ -22,7 +22,7 @@ protected:
 private:
     void ReadFirmwareFile(const std::string& path);
     void SendImage();
-    int Confirmation();
+    ResultCode Confirmation();
 };
 
 } // namespace olk

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         line.Answer(chunk.after, chunk.bytes);
     test::RecordingViews views;
     const auto start = clock::VirtualTime();
-    const std::optional<int> code = fuzz::RunOperation(script, OperationDirectory(), views);
+    const std::optional<ResultCode> code = fuzz::RunOperation(script, OperationDirectory(), views);
     const auto silence = clock::VirtualTime() - line.SilentSince();
     if (!code || views.endedNotices != 1 || silence > kLongestSilence)
         PrintSession(views, line, clock::VirtualTime() - start);

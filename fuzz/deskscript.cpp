@@ -140,7 +140,7 @@ void WriteOperationFiles(const std::string& directory)
     test::WriteFile(directory + "/lamp.fxt", FixtureImage());
 }
 
-std::optional<int> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views)
+std::optional<ResultCode> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views)
 {
     for (int i = 0; i < 8; ++i)
         views.dialogs.answers.push_back(script.answers & (1 << i) ? kAnswerYes : kAnswerNo);

@@ -2,6 +2,7 @@
 // The desk-side fuzz input: which operation the PC runs, how its questions are answered, the
 // rate it asks for, then what the desk sends and when. Seeds are made from the simulator's
 // transcripts of real sessions, so the fuzzer starts from exchanges that get all the way through.
+#include "link/resultcodes.h"
 #include "tests/support/recordingviews.h"
 
 #include <cstdint>
@@ -43,6 +44,6 @@ void WriteOperationFiles(const std::string& directory);
 
 // Runs the operation on COM1 as the main window does, with its files in directory, and returns
 // the code it reported, or nullopt when its end-of-operation notice did not come in time.
-std::optional<int> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views);
+std::optional<ResultCode> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views);
 
 } // namespace olk::fuzz

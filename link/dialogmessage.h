@@ -13,7 +13,9 @@ struct DialogMessage {
     const char* text;
 };
 
-using MessageTable = std::map<int, DialogMessage>;
+// Each kind of code has its own table.
+template <typename Code>
+using MessageTable = std::map<Code, DialogMessage>;
 
 struct DialogButton {
     const char* caption;
@@ -35,7 +37,8 @@ inline std::vector<DialogButton> ButtonsOf(DialogButtons buttons)
 }
 
 // The message of a code in a table, or null.
-inline const DialogMessage* FindMessage(const MessageTable& table, int code)
+template <typename Code>
+const DialogMessage* FindMessage(const MessageTable<Code>& table, Code code)
 {
     const auto found = table.find(code);
     return found == table.end() ? nullptr : &found->second;

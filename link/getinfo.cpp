@@ -14,7 +14,7 @@ int GetInfo::Prepare(const std::string&)
 
 void GetInfo::Execute()
 {
-    const int code = Guarded([this] {
+    const ResultCode code = Guarded([this] {
         int budget = kRetryBudget;
         ReceiveHeader(command::kFixtureList.data(), command::kFixtureList.size(), "", budget);
         Synchronize([this] { ShowProgress(); });

@@ -19,7 +19,7 @@ constexpr int kIdleBaudBarTop = 98;
 
 } // namespace
 
-void Raise(int code)
+void Raise(ResultCode code)
 {
     throw RaisedCode{code};
 }
@@ -99,7 +99,7 @@ void ProtocolloMixer::ReportResult()
     ShowResultMessage(resultCode_);
 }
 
-int ProtocolloMixer::ShowResultMessage(int code)
+int ProtocolloMixer::ShowResultMessage(ResultCode code)
 {
     HideProgress();
     const DialogMessage* message = FindResultMessage(code);
@@ -136,7 +136,7 @@ void ProtocolloMixer::PostCursor(Cursor cursor)
     Post([&view, cursor] { view.SetCursor(cursor); });
 }
 
-int ProtocolloMixer::Guarded(const std::function<void()>& body, int unexpected)
+ResultCode ProtocolloMixer::Guarded(const std::function<void()>& body, ResultCode unexpected)
 {
     try {
         body();
@@ -158,7 +158,7 @@ int ProtocolloMixer::PrepareGuarded(const std::string& argument)
     }
 }
 
-void ProtocolloMixer::ReportEnd(int code)
+void ProtocolloMixer::ReportEnd(ResultCode code)
 {
     resultCode_ = code;
     Synchronize([this] { ReportResult(); });

@@ -22,10 +22,10 @@ namespace olk {
 
 // How a result code leaves a thread body or a Prepare: raised, and caught by the one handler.
 struct RaisedCode {
-    int code;
+    ResultCode code;
 };
 
-[[noreturn]] void Raise(int code);
+[[noreturn]] void Raise(ResultCode code);
 
 // The two captions of the progress window, 12 blanks between the phrases.
 inline constexpr const char* kTransmittingText = "Connected to the mixer...            transmitting data...";
@@ -63,16 +63,17 @@ public:
     void ShowProgress();
     void HideProgress();
     void ReportResult();
-    int ShowResultMessage(int code);
+    int ShowResultMessage(ResultCode code);
 
     // What the framing works with.
     PortaSeriale& SerialPort() { return *serialPort_; }
     uint8_t* Buffer() { return buffer_.data(); }
     void SetProgressPosition(unsigned position);
 
-    int ResultCode() const { return resultCode_; }
+    // The code the thread body ended with.
+    ResultCode BodyCode() const { return resultCode_; }
     // The code whose report ended the operation, from the thread body or from a refused Prepare.
-    int ReportedCode() const { return reportedCode_; }
+    ResultCode ReportedCode() const { return reportedCode_; }
     const std::string& PortName() const { return portName_; }
     const std::string& FileName() const { return fileName_; }
     uint32_t CurrentBaudRate() const { return currentBaudRate_; }
@@ -98,11 +99,11 @@ protected:
 
     // Runs a thread body or a Prepare and returns the code it raised (0 if it returned); a
     // failure nothing foresaw ends it with the code unexpected, so no exception leaves it.
-    static int Guarded(const std::function<void()>& body, int unexpected = result::kLineFailure);
+    static ResultCode Guarded(const std::function<void()>& body, ResultCode unexpected = result::kLineFailure);
 
     // The end every thread body shares: stores the code and reports it on the user-interface
     // thread.
-    void ReportEnd(int code);
+    void ReportEnd(ResultCode code);
 
     // Plain control updates from the operation thread, queued in order.
     void PostMixerName(const std::string& name);
@@ -126,8 +127,8 @@ protected:
     Views views_;
     std::unique_ptr<PortaSeriale> serialPort_;
     int fileHandle_ = file::kNoHandle;
-    int resultCode_ = 0;
-    int reportedCode_ = 0;
+    ResultCode resultCode_ = result::kQuietEnd;
+    ResultCode reportedCode_ = result::kQuietEnd;
 
 private:
     void ShowNoFlush();

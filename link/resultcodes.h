@@ -7,45 +7,57 @@
 
 namespace olk {
 
+// A code is its own kind of number: the window's messages share some of its values and mean
+// other things, so the two never mix.
+enum class ResultCode : int {
+    kQuietEnd = 0,
+    kCannotOpenFile = 1,
+    kReadError = 2,
+    kFileUnusable = 3,
+    kChecksumMismatch = 4,
+    kCannotInitialize = 5,
+    kCannotCommunicate = 6,
+    kNotResponding = 7,
+    kBadAnswer = 8,
+    kInterrupted = 9,
+    kLineFailure = 10,
+    kUpdated = 11,
+    kRevisionRefused = 12,
+    kNotConfirmed = 13,
+    kIncompatibleModel = 20,
+    kDataSumMismatch = 21,
+    kAskOverwrite = 31,
+    kWriteProtected = 32,
+    kCannotCreate = 33,
+    kWriteError = 34,
+    kBackupDone = 35,
+    kAskEditDescription = 36,
+    kNoSuchFixture = 37,
+    kAskReplaceFixture = 38,
+    kInsufficientSpace = 39,
+    kFixtureRemoved = 40,
+    kRemovalRefused = 41,
+    kFreeMemoryUnknown = 42,
+};
+
 namespace result {
-inline constexpr int kQuietEnd = 0;
-inline constexpr int kCannotOpenFile = 1;
-inline constexpr int kReadError = 2;
-inline constexpr int kFileUnusable = 3;
-inline constexpr int kChecksumMismatch = 4;
-inline constexpr int kCannotInitialize = 5;
-inline constexpr int kCannotCommunicate = 6;
-inline constexpr int kNotResponding = 7;
-inline constexpr int kBadAnswer = 8;
-inline constexpr int kInterrupted = 9;
-inline constexpr int kLineFailure = 10;
-inline constexpr int kUpdated = 11;
-inline constexpr int kRevisionRefused = 12;
-inline constexpr int kNotConfirmed = 13;
-inline constexpr int kIncompatibleModel = 20;
-inline constexpr int kDataSumMismatch = 21;
-inline constexpr int kAskOverwrite = 31;
-inline constexpr int kWriteProtected = 32;
-inline constexpr int kCannotCreate = 33;
-inline constexpr int kWriteError = 34;
-inline constexpr int kBackupDone = 35;
-inline constexpr int kAskEditDescription = 36;
-inline constexpr int kNoSuchFixture = 37;
-inline constexpr int kAskReplaceFixture = 38;
-inline constexpr int kInsufficientSpace = 39;
-inline constexpr int kFixtureRemoved = 40;
-inline constexpr int kRemovalRefused = 41;
-inline constexpr int kFreeMemoryUnknown = 42;
+using enum ResultCode;
 } // namespace result
+
+// The number a code is known by outside the program: the command line exits with it.
+constexpr int CodeNumber(ResultCode code)
+{
+    return static_cast<int>(code);
+}
 
 // The message of a code, or null for a code that ends quietly. The text of code 1 follows the
 // file name.
-const DialogMessage* FindResultMessage(int code);
+const DialogMessage* FindResultMessage(ResultCode code);
 
 // Codes 31, 36 and 38 ask a question instead of reporting an end.
-bool IsQuestion(int code);
+bool IsQuestion(ResultCode code);
 
 // The text a code shows: for code 1 the file name comes first.
-std::string ResultText(int code, const std::string& fileName);
+std::string ResultText(ResultCode code, const std::string& fileName);
 
 } // namespace olk

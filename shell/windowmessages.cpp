@@ -10,14 +10,14 @@ using K = DialogKind;
 using B = DialogButtons;
 
 // Codes 31 to 34 speak as the result codes of the same numbers do.
-DialogMessage AsResult(int code)
+DialogMessage AsResult(ResultCode code)
 {
     return *FindResultMessage(code);
 }
 
-const MessageTable& Table()
+const MessageTable<WindowMessage>& Table()
 {
-    static const MessageTable table{
+    static const MessageTable<WindowMessage> table{
         {kNoSerialDevice,
          {K::Warning, B::Ok,
           "No Serial device available !\nPlese, check if any other program is using it !!\nCheck if any other "
@@ -36,12 +36,12 @@ const MessageTable& Table()
 
 } // namespace
 
-const DialogMessage* FindWindowMessage(int code)
+const DialogMessage* FindWindowMessage(WindowMessage code)
 {
     return FindMessage(Table(), code);
 }
 
-const char* WindowMessageText(int code)
+const char* WindowMessageText(WindowMessage code)
 {
     const DialogMessage* message = FindWindowMessage(code);
     return message ? message->text : "";

@@ -20,7 +20,7 @@ int BackupUserData::Prepare(const std::string& path)
 {
     fileName_ = path;
     views().cursor.SetCursor(Cursor::HourGlass);
-    const int code = CreateTarget(path);
+    const ResultCode code = CreateTarget(path);
     if (code == result::kQuietEnd && fileHandle_ != file::kNoHandle)
         return 1;
     ShowResultMessage(code);
@@ -29,7 +29,7 @@ int BackupUserData::Prepare(const std::string& path)
 
 // The overwrite question is asked only for a file that exists; the backup then goes into a new
 // file beside it, which takes the old one's place only when the whole backup has arrived.
-int BackupUserData::CreateTarget(const std::string& path)
+ResultCode BackupUserData::CreateTarget(const std::string& path)
 {
     target_.emplace(path, protectedFile_);
     ReplacingFile::Opening opening = target_->Create();
@@ -85,7 +85,7 @@ void BackupUserData::PutInPlace()
 
 // Every end but success removes what this backup wrote; a file it was to replace stays untouched.
 // A close that reports a lost write makes the backup fail, although its file stands complete.
-void BackupUserData::EndBackup(int code)
+void BackupUserData::EndBackup(ResultCode code)
 {
     Synchronize([this] { FreeDescriptionEditor(); });
     fileHandle_ = file::kNoHandle;

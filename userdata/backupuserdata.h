@@ -49,11 +49,11 @@ protected:
     uint32_t blocksRemaining_ = 0;
 
 private:
-    int CreateTarget(const std::string& path);
+    ResultCode CreateTarget(const std::string& path);
     void ReceiveIntoFile();
     void WriteToFile(const uint8_t* data);
     void PutInPlace();
-    void EndBackup(int code);
+    void EndBackup(ResultCode code);
 
     std::string protectedFile_;
     datafile::Header header_{};

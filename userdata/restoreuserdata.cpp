@@ -19,7 +19,7 @@ RestoreUserData::RestoreUserData(std::string portName, uint32_t requestedBaudRat
 
 int RestoreUserData::Prepare(const std::string& path)
 {
-    const int code = Guarded([&] { CheckRecordSum(OpenAndRead(path, [](const uint8_t*, uint32_t) {})); },
+    const ResultCode code = Guarded([&] { CheckRecordSum(OpenAndRead(path, [](const uint8_t*, uint32_t) {})); },
                              result::kReadError);
     if (code == result::kQuietEnd)
         return 1;

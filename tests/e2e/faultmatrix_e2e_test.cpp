@@ -192,9 +192,9 @@ protected:
         case Op::Remove: return RunOperation<RemoveFixture>(row, test::Takes::FixtureName, argument);
         case Op::SaveFixture: {
             const int got = RunOperation<GetFixture>(row, test::Takes::FixtureName, argument, fixtures);
-            if (got != result::kQuietEnd)
+            if (got != CodeNumber(result::kQuietEnd))
                 return got;
-            return SaveFixtureFile(TargetPath("earlier.fxt"), fixtures.downloaded, [] { return true; });
+            return MessageNumber(*SaveFixtureFile(TargetPath("earlier.fxt"), fixtures.downloaded, [] { return true; }));
         }
         }
         return -1;
@@ -308,52 +308,52 @@ void SlowAnswers(C& config)
 
 const Row kRows[] = {
     // The line vanishes mid-transfer: the desk takes its time, so the cut lands inside the data.
-    {"BackupLineGone", "the line goes mid-transfer", Op::Backup, Trouble::LineGoneAfterDeskBytes, SlowBlocks, result::kLineFailure, 5000},
-    {"RestoreLineGone", "the line goes mid-transfer", Op::Restore, Trouble::LineGoneAfterPcBytes, SlowAnswers, result::kLineFailure, 5000},
-    {"FirmwareLineGone", "the line goes mid-transfer", Op::Firmware, Trouble::LineGoneAfterPcBytes, [](C& c) { c.faults.firmwareStallAt = 20000; c.faults.firmwareStallMs = 1000; }, result::kLineFailure, 20000},
-    {"ListLineGone", "the line goes mid-transfer", Op::List, Trouble::LineGoneAfterDeskBytes, SlowBlocks, result::kLineFailure, 300},
-    {"GetLineGone", "the line goes mid-transfer", Op::Get, Trouble::LineGoneAfterDeskBytes, SlowBlocks, result::kLineFailure, 300},
-    {"AddLineGone", "the line goes mid-transfer", Op::Add, Trouble::LineGoneAfterPcBytes, SlowAnswers, result::kLineFailure, 300},
+    {"BackupLineGone", "the line goes mid-transfer", Op::Backup, Trouble::LineGoneAfterDeskBytes, SlowBlocks, CodeNumber(result::kLineFailure), 5000},
+    {"RestoreLineGone", "the line goes mid-transfer", Op::Restore, Trouble::LineGoneAfterPcBytes, SlowAnswers, CodeNumber(result::kLineFailure), 5000},
+    {"FirmwareLineGone", "the line goes mid-transfer", Op::Firmware, Trouble::LineGoneAfterPcBytes, [](C& c) { c.faults.firmwareStallAt = 20000; c.faults.firmwareStallMs = 1000; }, CodeNumber(result::kLineFailure), 20000},
+    {"ListLineGone", "the line goes mid-transfer", Op::List, Trouble::LineGoneAfterDeskBytes, SlowBlocks, CodeNumber(result::kLineFailure), 300},
+    {"GetLineGone", "the line goes mid-transfer", Op::Get, Trouble::LineGoneAfterDeskBytes, SlowBlocks, CodeNumber(result::kLineFailure), 300},
+    {"AddLineGone", "the line goes mid-transfer", Op::Add, Trouble::LineGoneAfterPcBytes, SlowAnswers, CodeNumber(result::kLineFailure), 300},
     // Silence at every step.
-    {"BackupSilent", "no answer to the command", Op::Backup, Trouble::None, [](C& c) { c.faults.silent = true; }, result::kNotResponding},
-    {"BackupSilentAfterRate", "silent after the rate is agreed", Op::Backup, Trouble::None, [](C& c) { c.faults.silentAfterBaudValue = true; }, result::kLineFailure},
-    {"BackupSilentAfterHeader", "silent after the header block", Op::Backup, Trouble::None, [](C& c) { c.faults.silentAtBlock = 0; }, result::kLineFailure},
-    {"BackupSilentMidData", "silent in the middle of the data", Op::Backup, Trouble::None, [](C& c) { c.faults.silentAtBlock = 30; }, result::kLineFailure},
-    {"RestoreSilent", "no answer to the command", Op::Restore, Trouble::None, [](C& c) { c.faults.silent = true; }, result::kNotResponding},
-    {"RestoreSilentAtHeader", "no answer to the header block", Op::Restore, Trouble::None, [](C& c) { c.faults.silentAnswerAtBlock = 0; }, result::kLineFailure},
-    {"RestoreSilentMidData", "no answer to a data block", Op::Restore, Trouble::None, [](C& c) { c.faults.silentAnswerAtBlock = 30; }, result::kLineFailure},
-    {"FirmwareSilent", "no answer to the command", Op::Firmware, Trouble::None, [](C& c) { c.faults.silent = true; }, result::kNotResponding},
-    {"FirmwareNoConfirmation", "no confirmation after the image", Op::Firmware, Trouble::None, [](C& c) { c.firmwareVerdict = std::nullopt; }, result::kLineFailure},
-    {"ListSilent", "no answer to the command", Op::List, Trouble::None, [](C& c) { c.faults.silent = true; }, result::kNotResponding},
-    {"ListSilentFreeMemory", "no answer to the free-memory question", Op::List, Trouble::None, [](C& c) { c.faults.silentFreeMemory = true; }, result::kLineFailure},
-    {"GetSilent", "no answer to the command", Op::Get, Trouble::None, [](C& c) { c.faults.silent = true; }, result::kNotResponding},
-    {"AddSilentMidData", "no answer to a data block", Op::Add, Trouble::None, [](C& c) { c.faults.silentAnswerAtBlock = 1; }, result::kLineFailure},
-    {"RemoveSilent", "no answer to the command", Op::Remove, Trouble::None, [](C& c) { c.faults.silent = true; }, result::kNotResponding},
+    {"BackupSilent", "no answer to the command", Op::Backup, Trouble::None, [](C& c) { c.faults.silent = true; }, CodeNumber(result::kNotResponding)},
+    {"BackupSilentAfterRate", "silent after the rate is agreed", Op::Backup, Trouble::None, [](C& c) { c.faults.silentAfterBaudValue = true; }, CodeNumber(result::kLineFailure)},
+    {"BackupSilentAfterHeader", "silent after the header block", Op::Backup, Trouble::None, [](C& c) { c.faults.silentAtBlock = 0; }, CodeNumber(result::kLineFailure)},
+    {"BackupSilentMidData", "silent in the middle of the data", Op::Backup, Trouble::None, [](C& c) { c.faults.silentAtBlock = 30; }, CodeNumber(result::kLineFailure)},
+    {"RestoreSilent", "no answer to the command", Op::Restore, Trouble::None, [](C& c) { c.faults.silent = true; }, CodeNumber(result::kNotResponding)},
+    {"RestoreSilentAtHeader", "no answer to the header block", Op::Restore, Trouble::None, [](C& c) { c.faults.silentAnswerAtBlock = 0; }, CodeNumber(result::kLineFailure)},
+    {"RestoreSilentMidData", "no answer to a data block", Op::Restore, Trouble::None, [](C& c) { c.faults.silentAnswerAtBlock = 30; }, CodeNumber(result::kLineFailure)},
+    {"FirmwareSilent", "no answer to the command", Op::Firmware, Trouble::None, [](C& c) { c.faults.silent = true; }, CodeNumber(result::kNotResponding)},
+    {"FirmwareNoConfirmation", "no confirmation after the image", Op::Firmware, Trouble::None, [](C& c) { c.firmwareVerdict = std::nullopt; }, CodeNumber(result::kLineFailure)},
+    {"ListSilent", "no answer to the command", Op::List, Trouble::None, [](C& c) { c.faults.silent = true; }, CodeNumber(result::kNotResponding)},
+    {"ListSilentFreeMemory", "no answer to the free-memory question", Op::List, Trouble::None, [](C& c) { c.faults.silentFreeMemory = true; }, CodeNumber(result::kLineFailure)},
+    {"GetSilent", "no answer to the command", Op::Get, Trouble::None, [](C& c) { c.faults.silent = true; }, CodeNumber(result::kNotResponding)},
+    {"AddSilentMidData", "no answer to a data block", Op::Add, Trouble::None, [](C& c) { c.faults.silentAnswerAtBlock = 1; }, CodeNumber(result::kLineFailure)},
+    {"RemoveSilent", "no answer to the command", Op::Remove, Trouble::None, [](C& c) { c.faults.silent = true; }, CodeNumber(result::kNotResponding)},
     // A storm of refusals.
-    {"BackupNakStorm", "every block sent with a wrong sum", Op::Backup, Trouble::None, [](C& c) { for (int b = 0; b < 65; ++b) c.faults.corruptSum[b] = 100; }, result::kLineFailure},
-    {"RestoreNakStorm", "every block refused", Op::Restore, Trouble::None, [](C& c) { for (int b = 0; b < 65; ++b) c.faults.nakBlocks[b] = 100; }, result::kLineFailure},
+    {"BackupNakStorm", "every block sent with a wrong sum", Op::Backup, Trouble::None, [](C& c) { for (int b = 0; b < 65; ++b) c.faults.corruptSum[b] = 100; }, CodeNumber(result::kLineFailure)},
+    {"RestoreNakStorm", "every block refused", Op::Restore, Trouble::None, [](C& c) { for (int b = 0; b < 65; ++b) c.faults.nakBlocks[b] = 100; }, CodeNumber(result::kLineFailure)},
     // A wrong byte at every answer point.
-    {"BackupWrongLead", "a wrong lead byte in the handshake", Op::Backup, Trouble::None, [](C& c) { c.faults.handshakeLead = 0x55; }, result::kBadAnswer},
-    {"BackupCutHandshake", "a handshake answer cut short", Op::Backup, Trouble::None, [](C& c) { c.faults.handshakeLength = 2; }, result::kBadAnswer},
-    {"BackupWrongSum", "a header announcing a wrong data sum", Op::Backup, Trouble::None, [](C& c) { c.faults.wrongDataSum = true; }, result::kChecksumMismatch},
-    {"RestoreWrongAnswer", "a data block answered neither ACK nor NAK", Op::Restore, Trouble::None, [](C& c) { c.faults.answerByte[3] = 0x55; }, result::kLineFailure},
-    {"RestoreOtherModel", "a desk of another model", Op::Restore, Trouble::None, [](C& c) { c.modelCode = 20; }, result::kIncompatibleModel},
-    {"FirmwareWrongConfirmation", "a confirmation byte of no meaning", Op::Firmware, Trouble::None, [](C& c) { c.firmwareVerdict = 0x55; }, result::kNotConfirmed},
-    {"ListCutFreeMemory", "a free-memory answer cut short", Op::List, Trouble::None, [](C& c) { c.faults.freeMemoryLength = 1; }, result::kQuietEnd},
-    {"RemoveWrongAnswer", "a removal answered with a byte of no meaning", Op::Remove, Trouble::None, [](C& c) { c.removeAnswer = 0x55; }, result::kNotConfirmed},
+    {"BackupWrongLead", "a wrong lead byte in the handshake", Op::Backup, Trouble::None, [](C& c) { c.faults.handshakeLead = 0x55; }, CodeNumber(result::kBadAnswer)},
+    {"BackupCutHandshake", "a handshake answer cut short", Op::Backup, Trouble::None, [](C& c) { c.faults.handshakeLength = 2; }, CodeNumber(result::kBadAnswer)},
+    {"BackupWrongSum", "a header announcing a wrong data sum", Op::Backup, Trouble::None, [](C& c) { c.faults.wrongDataSum = true; }, CodeNumber(result::kChecksumMismatch)},
+    {"RestoreWrongAnswer", "a data block answered neither ACK nor NAK", Op::Restore, Trouble::None, [](C& c) { c.faults.answerByte[3] = 0x55; }, CodeNumber(result::kLineFailure)},
+    {"RestoreOtherModel", "a desk of another model", Op::Restore, Trouble::None, [](C& c) { c.modelCode = 20; }, CodeNumber(result::kIncompatibleModel)},
+    {"FirmwareWrongConfirmation", "a confirmation byte of no meaning", Op::Firmware, Trouble::None, [](C& c) { c.firmwareVerdict = 0x55; }, CodeNumber(result::kNotConfirmed)},
+    {"ListCutFreeMemory", "a free-memory answer cut short", Op::List, Trouble::None, [](C& c) { c.faults.freeMemoryLength = 1; }, CodeNumber(result::kQuietEnd)},
+    {"RemoveWrongAnswer", "a removal answered with a byte of no meaning", Op::Remove, Trouble::None, [](C& c) { c.removeAnswer = 0x55; }, CodeNumber(result::kNotConfirmed)},
     // The disk.
-    {"BackupDiskFull", "the disk fills up", Op::Backup, Trouble::DiskFull, {}, result::kWriteError},
+    {"BackupDiskFull", "the disk fills up", Op::Backup, Trouble::DiskFull, {}, CodeNumber(result::kWriteError)},
     {"FixtureSaveDiskFull", "the disk fills up", Op::SaveFixture, Trouble::DiskFull, {}, 34},
-    {"BackupReadOnly", "the target directory is read-only", Op::Backup, Trouble::ReadOnlyDirectory, {}, result::kWriteProtected},
+    {"BackupReadOnly", "the target directory is read-only", Op::Backup, Trouble::ReadOnlyDirectory, {}, CodeNumber(result::kWriteProtected)},
     {"FixtureSaveReadOnly", "the target directory is read-only", Op::SaveFixture, Trouble::ReadOnlyDirectory, {}, 32},
     // The file to send changes after its check.
-    {"RestoreFileTruncated", "the file is cut short after its check", Op::Restore, Trouble::FileTruncated, {}, result::kReadError},
-    {"RestoreFileAltered", "the file changes after its check", Op::Restore, Trouble::FileAltered, {}, result::kChecksumMismatch},
-    {"AddFileTruncated", "the file is cut short after its check", Op::Add, Trouble::FileTruncated, {}, result::kReadError},
-    {"AddFileAltered", "the file changes after its check", Op::Add, Trouble::FileAltered, {}, result::kChecksumMismatch},
+    {"RestoreFileTruncated", "the file is cut short after its check", Op::Restore, Trouble::FileTruncated, {}, CodeNumber(result::kReadError)},
+    {"RestoreFileAltered", "the file changes after its check", Op::Restore, Trouble::FileAltered, {}, CodeNumber(result::kChecksumMismatch)},
+    {"AddFileTruncated", "the file is cut short after its check", Op::Add, Trouble::FileTruncated, {}, CodeNumber(result::kReadError)},
+    {"AddFileAltered", "the file changes after its check", Op::Add, Trouble::FileAltered, {}, CodeNumber(result::kChecksumMismatch)},
     // The port.
-    {"BackupMissingDevice", "COM1 names a device that is not there", Op::Backup, Trouble::MissingDevice, {}, result::kCannotInitialize},
-    {"ListMissingDevice", "COM1 names a device that is not there", Op::List, Trouble::MissingDevice, {}, result::kCannotInitialize},
+    {"BackupMissingDevice", "COM1 names a device that is not there", Op::Backup, Trouble::MissingDevice, {}, CodeNumber(result::kCannotInitialize)},
+    {"ListMissingDevice", "COM1 names a device that is not there", Op::List, Trouble::MissingDevice, {}, CodeNumber(result::kCannotInitialize)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, testing::ValuesIn(kRows),

@@ -19,8 +19,8 @@ OperationEnd RunAsTheWindows(OperationPtr<ProtocolloMixer> operation, RecordingV
     StartAsTheWindows(*operation, start);
     OperationEnd end;
     end.ended = views.RunUntilEnded(start.timeout);
-    end.resultCode = operation->ResultCode();
-    end.reportedCode = operation->ReportedCode();
+    end.resultCode = CodeNumber(operation->BodyCode());
+    end.reportedCode = CodeNumber(operation->ReportedCode());
     return end;
 }
 

@@ -29,7 +29,7 @@ TEST_P(ResultMessageTest, ShowsExactlyItsDialogThenPostsTheNotice)
     views.loop.RunPending();
     views.log.clear();
 
-    EXPECT_EQ(operation.ShowResultMessage(GetParam().code), 0);
+    EXPECT_EQ(operation.ShowResultMessage(ResultCode{GetParam().code}), 0);
     views.loop.RunPending();
 
     std::vector<std::string> expected{"cursor=arrow", "progress.hide", "greenBar.top=98", "baudValue=0"};
@@ -81,7 +81,7 @@ TEST_P(QuestionTest, ReturnsTheAnswerAndPostsNoNotice)
     GetInfo operation("COM1", 0, views.Targets(), views.AsViews());
     views.dialogs.answers.push_back(GetParam().answer);
 
-    EXPECT_EQ(operation.ShowResultMessage(GetParam().code), GetParam().answer);
+    EXPECT_EQ(operation.ShowResultMessage(ResultCode{GetParam().code}), GetParam().answer);
     views.loop.RunPending();
 
     EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{GetParam().dialog});
