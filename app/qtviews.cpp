@@ -1,10 +1,12 @@
 #include "app/qtviews.h"
 
+#include "link/linerates.h"
 #include "platform/ansitext.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMetaObject>
+#include <cmath>
 
 namespace olk {
 
@@ -18,7 +20,23 @@ void LabelCaption::SetCaption(const std::string& text)
     label_->setText(QString::fromStdString(AnsiToUtf8(text)));
 }
 
-void MovingBar::SetTop(int top)
+int MovingBar::TopFor(uint32_t rate)
+{
+    return static_cast<int>(102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) /
+                                        std::sqrt(static_cast<double>(kFastestRate)));
+}
+
+void MovingBar::ShowRate(uint32_t rate)
+{
+    MoveTo(TopFor(rate));
+}
+
+void MovingBar::ShowIdle()
+{
+    MoveTo(kIdleTop);
+}
+
+void MovingBar::MoveTo(int top)
 {
     bar_->move(bar_->x(), top);
 }

@@ -63,7 +63,8 @@ private:
         std::string& value;
     };
     struct Bar : BaudBarView {
-        void SetTop(int) override {}
+        void ShowRate(uint32_t) override {}
+        void ShowIdle() override {}
     };
     struct Window : MainWindowView {
         explicit Window(TerminalViews& owner) : owner(owner) {}

@@ -5,7 +5,6 @@
 #include "link/resultcodes.h"
 #include "platform/clock.h"
 
-#include <cmath>
 #include <cstring>
 
 namespace olk {
@@ -15,7 +14,6 @@ constexpr uint32_t kHandshakeAnswerSize = 3;
 constexpr auto kPauseBeforeSwitch = std::chrono::milliseconds(5);
 constexpr auto kPauseAfterSwitch = std::chrono::milliseconds(20);
 constexpr uint8_t kSingleModelCode = 20; // its files fit only its own desks, and the other way round
-constexpr int kIdleBaudBarTop = 98;
 
 } // namespace
 
@@ -54,12 +52,6 @@ void ProtocolloMixer::StartOperation(bool start)
         Resume();
 }
 
-int ProtocolloMixer::BaudBarTop(uint32_t rate)
-{
-    return static_cast<int>(102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) /
-                                        std::sqrt(static_cast<double>(kFastestRate)));
-}
-
 unsigned ProtocolloMixer::ProgressPosition(uint64_t done, uint64_t total)
 {
     if (total == 0)
@@ -69,7 +61,7 @@ unsigned ProtocolloMixer::ProgressPosition(uint64_t done, uint64_t total)
 
 void ProtocolloMixer::UpdateBaudDisplay()
 {
-    targets_.greenBar.SetTop(BaudBarTop(currentBaudRate_));
+    targets_.greenBar.ShowRate(currentBaudRate_);
     targets_.baudValue.SetCaption(std::to_string(currentBaudRate_));
 }
 
@@ -90,7 +82,7 @@ void ProtocolloMixer::HideProgress()
 {
     views_.cursor.SetCursor(Cursor::Arrow);
     views_.progress.Hide();
-    targets_.greenBar.SetTop(kIdleBaudBarTop);
+    targets_.greenBar.ShowIdle();
     targets_.baudValue.SetCaption("0");
 }
 

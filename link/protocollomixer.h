@@ -83,9 +83,6 @@ public:
     // done × 100 ÷ total, as the progress bar shows it; a transfer of nothing is complete.
     static unsigned ProgressPosition(uint64_t done, uint64_t total);
 
-    // The bar's top edge inside its 100-pixel frame for a rate: the visible part grows with it.
-    static int BaudBarTop(uint32_t rate);
-
 protected:
     // Greets the desk at 9600 baud and, unless this is a firmware upload, switches both ends to
     // the rate ChooseBaudRate gives. Raises 5, 6, 7, 20, 8 or 10.

@@ -2,6 +2,7 @@
 // What an operation thread shows, as plain interfaces: the windows implement them with Qt, the
 // terminal front end with text, the tests with recorders. Every call here runs on the
 // user-interface thread; texts are the bytes the desk or the system gives.
+#include <cstdint>
 #include <string>
 
 namespace olk {
@@ -16,11 +17,12 @@ public:
     virtual void SetCaption(const std::string& text) = 0;
 };
 
-// The baud bar: a panel whose top edge moves inside its frame.
+// The baud bar: the rate the line runs at, or that no operation runs.
 class BaudBarView {
 public:
     virtual ~BaudBarView() = default;
-    virtual void SetTop(int top) = 0;
+    virtual void ShowRate(uint32_t rate) = 0;
+    virtual void ShowIdle() = 0;
 };
 
 // What the operations reach of the main window itself.

@@ -71,10 +71,10 @@ TEST_F(LinkEndToEnd, GetInfoShowsModelAndReleaseAndTheNegotiatedRateWhileItRuns)
     const auto shown = std::find(log.begin(), log.end(), "progress.show");
     ASSERT_NE(shown, log.end());
     EXPECT_NE(std::find(log.begin(), shown, "baudValue=57600"), shown);
-    EXPECT_NE(std::find(log.begin(), shown, "greenBar.top=66"), shown);
+    EXPECT_NE(std::find(log.begin(), shown, "greenBar=57600"), shown);
     EXPECT_EQ(views.Matching("progress.position"), (std::vector<std::string>{"progress.position=0", "progress.position=100"}));
     EXPECT_EQ(views.baudValue, "0");
-    EXPECT_EQ(views.baudBarTop, 98);
+    EXPECT_EQ(views.baudBar, "idle");
     EXPECT_EQ(views.endedNotices, 1);
     for (const auto& entry : desk->Transcript()) {
         if (entry.direction == desk::TranscriptEntry::Direction::DeskToPc && entry.bytes.size() == kBlockSize) {

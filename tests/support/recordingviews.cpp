@@ -29,10 +29,12 @@ struct RecordingViews::Caption : CaptionView {
 
 struct RecordingViews::Bar : BaudBarView {
     explicit Bar(RecordingViews& views) : views(views) {}
-    void SetTop(int top) override
+    void ShowRate(uint32_t rate) override { Show(std::to_string(rate)); }
+    void ShowIdle() override { Show("idle"); }
+    void Show(const std::string& state)
     {
-        views.baudBarTop = top;
-        views.Record("greenBar.top=" + std::to_string(top));
+        views.baudBar = state;
+        views.Record("greenBar=" + state);
     }
     RecordingViews& views;
 };

@@ -40,7 +40,7 @@ public:
     std::string mixerName;
     std::string release;
     std::string baudValue;
-    int baudBarTop = -1;
+    std::string baudBar; // the rate it shows, or idle
     int progressPosition = -1;
     bool progressVisible = false;
     int endedNotices = 0;

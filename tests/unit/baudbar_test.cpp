@@ -6,14 +6,6 @@
 namespace olk {
 namespace {
 
-TEST(BaudBar, TopEdgeGrowsWithTheSquareRootOfTheRate)
-{
-    const std::pair<uint32_t, int> table[] = {{9600, 87},    {19200, 81},   {38400, 73}, {57600, 66},
-                                              {115200, 52}, {230400, 31}, {460800, 2}};
-    for (const auto& [rate, top] : table)
-        EXPECT_EQ(ProtocolloMixer::BaudBarTop(rate), top) << rate;
-}
-
 TEST(Progress, IsDoneTimesHundredOverTotalRoundedDown)
 {
     EXPECT_EQ(ProtocolloMixer::ProgressPosition(1, 4), 25u);

@@ -32,7 +32,7 @@ TEST_P(ResultMessageTest, ShowsExactlyItsDialogThenPostsTheNotice)
     EXPECT_EQ(operation.ShowResultMessage(ResultCode{GetParam().code}), 0);
     views.loop.RunPending();
 
-    std::vector<std::string> expected{"cursor=arrow", "progress.hide", "greenBar.top=98", "baudValue=0"};
+    std::vector<std::string> expected{"cursor=arrow", "progress.hide", "greenBar=idle", "baudValue=0"};
     if (GetParam().dialog)
         expected.push_back(GetParam().dialog);
     expected.push_back("ended");
