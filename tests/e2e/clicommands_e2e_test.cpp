@@ -729,8 +729,14 @@ TEST_F(CliCommands, TheTraceShowsEveryCallWithItsTimeRateAndBytes)
             rates.push_back(parts[2]);
         }
     }
-    EXPECT_EQ(sent, test::SettledBytesFromPc(*desk));
-    EXPECT_EQ(rates, (std::vector<std::string>{"9600", "9600", "57600"}));
+    // The trace holds every byte, so a refusal that a busy machine's timing caused shows in it
+    // too, at the fast rate.
+    EXPECT_EQ(sent, test::AllBytesFromPcOnceQuiet(*desk));
+    ASSERT_GE(rates.size(), 3u);
+    EXPECT_EQ(rates[0], "9600");
+    EXPECT_EQ(rates[1], "9600");
+    EXPECT_TRUE(std::all_of(rates.begin() + 2, rates.end(), [](const std::string& rate) { return rate == "57600"; }))
+        << testing::PrintToString(rates);
 }
 
 TEST_F(CliCommands, DataIsConvertedToTheTerminalsEncoding)

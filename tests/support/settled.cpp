@@ -57,7 +57,7 @@ Bytes PcBytesWithoutTimingRefusals(const std::vector<desk::TranscriptEntry>& tra
 
 } // namespace
 
-std::vector<uint8_t> SettledBytesFromPc(const desk::DeskSimulator& desk)
+std::vector<uint8_t> AllBytesFromPcOnceQuiet(const desk::DeskSimulator& desk)
 {
     using Clock = std::chrono::steady_clock;
     constexpr auto kQuiet = std::chrono::milliseconds(60);
@@ -72,6 +72,12 @@ std::vector<uint8_t> SettledBytesFromPc(const desk::DeskSimulator& desk)
             lastChange = Clock::now();
         }
     }
+    return bytes;
+}
+
+std::vector<uint8_t> SettledBytesFromPc(const desk::DeskSimulator& desk)
+{
+    AllBytesFromPcOnceQuiet(desk);
     return PcBytesWithoutTimingRefusals(desk.Transcript());
 }
 

@@ -7,6 +7,9 @@
 
 namespace olk::test {
 
+// Every byte the PC sent, timing refusals included, once the line has fallen quiet.
+std::vector<uint8_t> AllBytesFromPcOnceQuiet(const desk::DeskSimulator& desk);
+
 // A busy machine can make the PC time out on a block the desk sent whole and refuse it; such a
 // refusal and its identical resend are left out, so that a test states the program's wire only.
 std::vector<uint8_t> SettledBytesFromPc(const desk::DeskSimulator& desk);
