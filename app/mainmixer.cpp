@@ -289,7 +289,7 @@ void TOLKmixer::ApplyCommandLine(const QStringList& arguments)
 {
     if (arguments.isEmpty())
         return;
-    const QString path = arguments.first();
+    const QString& path = arguments.first();
     const QString extension = QFileInfo(path).suffix();
     const bool fixture = extension.compare("FXT", Qt::CaseInsensitive) == 0;
     if (extension.compare("WRK", Qt::CaseInsensitive) == 0)

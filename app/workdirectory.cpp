@@ -9,7 +9,7 @@
 namespace olk {
 
 TChooseDirectory::TChooseDirectory(QWidget* parent, std::function<void(const QString&)> setDefaultDirectory,
-                                   QStringList drives)
+                                   const QStringList& drives)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TChooseDirectory>()),
       setDefaultDirectory_(std::move(setDefaultDirectory))

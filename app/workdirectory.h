@@ -19,7 +19,7 @@ public:
     // setDefaultDirectory: the main window's SetDefaultDirectory. drives: the roots the drive list
     // offers; empty means the mounted volumes.
     TChooseDirectory(QWidget* parent, std::function<void(const QString&)> setDefaultDirectory,
-                     QStringList drives = {});
+                     const QStringList& drives = {});
     ~TChooseDirectory() override;
 
     // Moves the directory list there; a path that does not exist leaves it where it is. The

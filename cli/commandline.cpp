@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace olk::cli {
 namespace {
@@ -27,6 +28,7 @@ std::string Listed(const std::vector<std::string>& words, const std::string& las
 std::vector<std::string> OfferedRateWords()
 {
     std::vector<std::string> words;
+    words.reserve(std::size(kLineRates));
     for (const LineRate& entry : kLineRates)
         words.push_back(RateWord(entry.rate));
     return words;

@@ -99,7 +99,7 @@ std::optional<std::string> ChoosePort(const Invocation& invocation)
 {
     if (invocation.port)
         return invocation.port;
-    if (const auto stored = SettingsStore::ForCurrentUser().Read("", kComSetting, kComSettingLimit); stored && !stored->empty())
+    if (auto stored = SettingsStore::ForCurrentUser().Read("", kComSetting, kComSettingLimit); stored && !stored->empty())
         return stored;
     for (const auto& name : ComPortNames())
         if (PortExists(name))

@@ -8,6 +8,9 @@ namespace olk::cli {
 
 const std::vector<Command>& Commands()
 {
+    // One row per command, its fields in the order of Command; kept by hand so that each help
+    // text reads as it prints.
+    // clang-format off
     static const std::vector<Command> commands{
         {"ports", 0, {}, "ports",
          "Lists COM1 to COM8 with the device each resolves to (through OLKMIXER_PORTS, the \"Ports\"\n"
@@ -68,6 +71,7 @@ const std::vector<Command>& Commands()
          "  --clear     stores an empty description\n",
          CheckDescribe, false, RunDescribe},
     };
+    // clang-format on
     return commands;
 }
 

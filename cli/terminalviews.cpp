@@ -7,6 +7,7 @@
 #include "link/resultcodes.h"
 #include "userdata/datafile.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace olk::cli {
@@ -16,7 +17,7 @@ constexpr int kStepPercent = 10;
 
 std::string Duration(double seconds)
 {
-    const long whole = seconds < 0 ? 0 : static_cast<long>(seconds + 0.5);
+    const long whole = seconds < 0 ? 0 : std::lround(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
     return text;

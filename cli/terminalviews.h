@@ -58,7 +58,7 @@ public:
 
 private:
     struct Caption : CaptionView {
-        explicit Caption(std::string& value) : value(value) {}
+        explicit Caption(std::string& target) : value(target) {}
         void SetCaption(const std::string& text) override { value = text; }
         std::string& value;
     };
@@ -67,7 +67,7 @@ private:
         void ShowIdle() override {}
     };
     struct Window : MainWindowView {
-        explicit Window(TerminalViews& owner) : owner(owner) {}
+        explicit Window(TerminalViews& views) : owner(views) {}
         void Repaint() override {}
         void SetRelease(const std::string& text) override { owner.release_ = text; }
         void PostOperationEnded() override;
@@ -87,7 +87,7 @@ private:
         TerminalViews& owner;
     };
     struct Progress : ProgressView {
-        explicit Progress(TerminalViews& owner) : owner(owner) {}
+        explicit Progress(TerminalViews& views) : owner(views) {}
         void AttachThread(ProtocolloMixer*) override {}
         void SetCaption(const std::string&) override {}
         void SetPosition(int position) override { owner.ShowPosition(position); }
@@ -99,7 +99,7 @@ private:
         TerminalViews& owner;
     };
     struct TerminalDialogs : MessageDialogs {
-        explicit TerminalDialogs(TerminalViews& owner) : owner(owner) {}
+        explicit TerminalDialogs(TerminalViews& views) : owner(views) {}
         int Show(const std::string& text, DialogKind kind, DialogButtons buttons) override;
         TerminalViews& owner;
     };

@@ -23,7 +23,7 @@ namespace {
 using Direction = TranscriptEntry::Direction;
 
 // The most a PC may send in one transfer; a header announcing more ends the transfer.
-constexpr std::size_t kLargestImage = 16 * 1024 * 1024;
+constexpr std::size_t kLargestImage = std::size_t{16} * 1024 * 1024;
 constexpr std::size_t kBaudValueSize = 4;
 constexpr std::size_t kHandshakeSize = 3;
 constexpr std::size_t kFreeMemorySize = 4;

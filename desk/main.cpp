@@ -23,7 +23,7 @@ namespace {
 using namespace olk::desk;
 
 // Larger than any image a desk holds; a bigger file is a mistake, not a desk image.
-constexpr std::streamsize kLargestFile = 16 * 1024 * 1024;
+constexpr std::streamsize kLargestFile = std::streamsize{16} * 1024 * 1024;
 
 std::vector<uint8_t> ReadImage(const std::string& path)
 {

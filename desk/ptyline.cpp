@@ -108,7 +108,7 @@ std::chrono::nanoseconds LineTime(std::size_t bytes, uint32_t rate)
 std::size_t PacedRunSize(uint32_t rate)
 {
     return std::max<std::size_t>(
-        1, static_cast<std::size_t>(rate / kBitsPerByte * std::chrono::duration<double>(kPaceChunkTime).count()));
+        1, static_cast<std::size_t>(static_cast<double>(rate) / kBitsPerByte * std::chrono::duration<double>(kPaceChunkTime).count()));
 }
 
 std::vector<uint8_t> Garbled(std::span<const uint8_t> bytes, uint64_t& position)

@@ -17,7 +17,7 @@ inline constexpr std::size_t kChecksumOffset = 0xFFFC;
 inline constexpr uint8_t kFill = 0xFF;
 // A .hex text of a whole image takes about 190 KB; one beyond this cannot be a firmware file, and
 // is refused before any of it is held in memory.
-inline constexpr int64_t kLargestText = 16 * 1024 * 1024;
+inline constexpr int64_t kLargestText = int64_t{16} * 1024 * 1024;
 
 enum class ScanResult {
     Complete,        // the scan reached the end of the text, a NUL byte or a record cut short

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    const unsigned count = data[0] | data[1] << 8;
+    const auto count = static_cast<unsigned>(data[0] | data[1] << 8);
     const std::size_t piece = data[2] == 0 ? 1 : data[2];
     const auto whole = NamesOf(count, data + 3, size - 3, size);
     const auto pieces = NamesOf(count, data + 3, size - 3, piece);

@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ScanRecords(data, size, image);
     OLK_FUZZ_CHECK(image.size() == kImageSize);
     const bool matches = ImageChecksumMatches(image);
-    OLK_FUZZ_CHECK(matches == (ImageChecksum(image) == (image[kChecksumOffset] | image[kChecksumOffset + 1] << 8 |
-                                                        image[kChecksumOffset + 2] << 16 |
-                                                        static_cast<uint32_t>(image[kChecksumOffset + 3]) << 24)));
+    uint32_t stored = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        stored |= static_cast<uint32_t>(image[kChecksumOffset + i]) << (8 * i);
+    OLK_FUZZ_CHECK(matches == (ImageChecksum(image) == stored));
     return 0;
 }

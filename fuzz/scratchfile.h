@@ -21,7 +21,7 @@ inline const std::string& ScratchDirectory()
 
 inline std::string ScratchFile(const std::string& name, const uint8_t* data, std::size_t size)
 {
-    const std::string path = ScratchDirectory() + "/" + name;
+    std::string path = ScratchDirectory() + "/" + name;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;

@@ -25,7 +25,7 @@ inline void WriteWord(uint8_t* buffer, std::size_t offset, uint16_t value)
 
 inline void WriteDWord(uint8_t* buffer, std::size_t offset, uint32_t value)
 {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         buffer[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 

@@ -10,7 +10,7 @@ namespace olk::ini {
 namespace {
 
 // Far more than the few values the program keeps, and little enough to hold at once.
-constexpr std::size_t kLargestFile = 1024 * 1024;
+constexpr std::size_t kLargestFile = std::size_t{1024} * 1024;
 
 bool IsSectionLine(const std::string& line, std::string* name)
 {

@@ -18,6 +18,9 @@ drivers_packages=(qemu-system-x86 busybox-static xz-utils)
 # too, and ImageMagick to compare them.
 desktop_packages=(xvfb xauth openbox xdotool x11-utils qt6ct imagemagick)
 
+# The static checks and the formatting check (scripts/tidy.sh).
+tidy_packages=(clang-tidy clang-format git)
+
 ensure_packages() {
     local missing=() package
     for package in "$@"; do

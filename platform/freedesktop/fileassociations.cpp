@@ -164,16 +164,19 @@ void FileAssociations::RegisterFileType(const FileType& type)
     const std::string mimeType = MimeType(type.extension);
     const std::string iconName = MimeIconName(mimeType);
     // A weight above the usual 50 lets these patterns win over other definitions of them.
+    // Laid out as the file it writes.
+    // clang-format off
     Keep(dataHome_ + "/mime/packages/" + TypeKey(type.extension) + ".xml",
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                   "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                   "  <mime-type type=\"" + mimeType + "\">\n"
-                   "    <comment>" + XmlEscaped(type.description) + "</comment>\n"
-                   "    <icon name=\"" + iconName + "\"/>\n"
-                   "    <glob pattern=\"*" + Lowered(type.extension) + "\" weight=\"80\" case-sensitive=\"false\"/>\n" +
-                   BroaderTypeLine(type) +
-                   "  </mime-type>\n"
-                   "</mime-info>\n");
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+         "  <mime-type type=\"" + mimeType + "\">\n"
+         "    <comment>" + XmlEscaped(type.description) + "</comment>\n"
+         "    <icon name=\"" + iconName + "\"/>\n"
+         "    <glob pattern=\"*" + Lowered(type.extension) + "\" weight=\"80\" case-sensitive=\"false\"/>\n" +
+         BroaderTypeLine(type) +
+         "  </mime-type>\n"
+         "</mime-info>\n");
+    // clang-format on
     WriteIcon(type.iconIndex, dataHome_ + "/icons/hicolor/32x32/mimetypes/" + iconName + ".png");
     MakeDefaultHandler(mimeType);
     registered_.push_back(mimeType);
@@ -186,18 +189,21 @@ void FileAssociations::Publish()
     std::string mimeTypes;
     for (const auto& mimeType : registered_)
         mimeTypes += mimeType + ";";
+    // Laid out as the file it writes.
+    // clang-format off
     Keep(dataHome_ + "/applications/" + kDesktopEntryName,
-                   "[Desktop Entry]\n"
-                   "Type=Application\n"
-                   "Name=OLKmixer\n"
-                   "Comment=Service utility for OLK lighting desks\n"
-                   "Exec=" + ExecProgram(programPath_) + " %f\n"
-                   // Menus and "Open with" forget the entry once the program file is gone.
-                   "TryExec=" + DesktopValue(programPath_) + "\n"
-                   "Icon=" + kProgramIconName + "\n"
-                   "Terminal=false\n"
-                   "Categories=Utility;\n"
-                   "MimeType=" + mimeTypes + "\n");
+         "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=OLKmixer\n"
+         "Comment=Service utility for OLK lighting desks\n"
+         "Exec=" + ExecProgram(programPath_) + " %f\n"
+         // Menus and "Open with" forget the entry once the program file is gone.
+         "TryExec=" + DesktopValue(programPath_) + "\n"
+         "Icon=" + kProgramIconName + "\n"
+         "Terminal=false\n"
+         "Categories=Utility;\n"
+         "MimeType=" + mimeTypes + "\n");
+    // clang-format on
     // The databases take a while to rebuild, and every start writes the same files: only a change
     // is worth their time.
     if (changed_)

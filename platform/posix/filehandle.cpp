@@ -227,7 +227,7 @@ bool LinkUnnamed(int handle, const std::string& path)
 std::string TakeHiddenName(const std::string& target, const char* what, const std::function<bool(const std::string&)>& make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string hidden = HiddenNameBeside(target, what);
+        std::string hidden = HiddenNameBeside(target, what);
         if (make(hidden))
             return hidden;
         if (errno != EEXIST)

@@ -69,7 +69,7 @@ bool IsUsbDevice(int fd)
 std::optional<int> AskForLowLatency(int fd)
 {
     serial_struct serial{};
-    if (!IsUsbDevice(fd) || ioctl(fd, TIOCGSERIAL, &serial) != 0 || (serial.flags & ASYNC_LOW_LATENCY) != 0)
+    if (!IsUsbDevice(fd) || ioctl(fd, TIOCGSERIAL, &serial) != 0 || (static_cast<unsigned>(serial.flags) & ASYNC_LOW_LATENCY) != 0)
         return std::nullopt;
     const int previous = serial.flags;
     serial.flags |= ASYNC_LOW_LATENCY;

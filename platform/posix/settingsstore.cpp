@@ -4,6 +4,7 @@
 #include "platform/inilines.h"
 #include "platform/wholefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -62,10 +63,9 @@ bool NeedsQuotes(const std::string& value)
         return false;
     if (value.front() == ' ' || value.back() == ' ')
         return true;
-    for (const unsigned char c : value)
-        if (c == ';' || c == ',' || c == '=' || c == '"' || c < 0x20)
-            return true;
-    return false;
+    return std::any_of(value.begin(), value.end(), [](char c) {
+        return c == ';' || c == ',' || c == '=' || c == '"' || static_cast<unsigned char>(c) < 0x20;
+    });
 }
 
 std::string EncodeValue(const std::string& value)

@@ -30,7 +30,8 @@ std::size_t SequenceLength(unsigned char lead)
 std::string Convert(const std::string& text, const std::string& from, const std::string& to, bool fromUtf8)
 {
     const iconv_t converter = iconv_open((to + "//TRANSLIT").c_str(), from.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1))
+    // iconv_open reports failure with the address -1, so the comparison needs that cast.
+    if (converter == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         return text;
     std::string out;
     std::vector<char> chunk(4 * text.size() + 16);

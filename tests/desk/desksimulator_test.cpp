@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -306,7 +307,8 @@ TEST_F(DeskOnLine, ListsTwentyTwoFixturesInTwoBlocksThenAnswersFreeMemoryAt9600)
     EXPECT_EQ(ReadDWord(list.data(), 8), 2u);
     EXPECT_EQ(ReadWord(list.data(), 156), 22u);
     EXPECT_EQ(ReadDWord(list.data(), 0), test::RecordSum(list));
-    EXPECT_EQ(std::string(list.begin() + 256 + 21 * 12, list.begin() + 256 + 21 * 12 + 9), "FIXTURE21");
+    constexpr std::ptrdiff_t kTwentySecondEntry = 256 + 21 * 12;
+    EXPECT_EQ(std::string(list.begin() + kTwentySecondEntry, list.begin() + kTwentySecondEntry + 9), "FIXTURE21");
     EXPECT_EQ(list[256 + 22 * 12], 0xFF) << "the end of the list";
 
     EXPECT_EQ(AskFreeMemory(), 1048575u) << "the desk went back to 9600 by itself";
@@ -361,7 +363,7 @@ TEST_F(DeskOnLine, GivesItsVerdictAfterTheWholeFirmwareImage)
     Bytes image(command::kFirmwareImageSize);
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i * 31 + i / 512);
-    for (uint8_t verdict : {0xA6, 0xA7, 0xE6}) {
+    for (const uint8_t verdict : std::array<uint8_t, 3>{0xA6, 0xA7, 0xE6}) {
         SCOPED_TRACE(int(verdict));
         Desk().SetFirmwareVerdict(verdict);
         Pc().Send(command::kFirmware);

@@ -135,7 +135,7 @@ protected:
     // The far end goes away once the given traffic has passed, as a pulled cable would.
     void CutTheLineLater(const Row& row)
     {
-        cutter_ = std::thread([this, row, desk = std::move(desk)]() mutable {
+        cutter_ = std::thread([row, desk = std::move(desk)]() mutable {
             const auto passed = [&] {
                 return (row.trouble == Trouble::LineGoneAfterPcBytes ? desk->BytesFromPc() : desk->BytesToPc()).size();
             };
@@ -306,6 +306,8 @@ void SlowAnswers(C& config)
     config.faults.answerDelayMs = 20;
 }
 
+// One row per line, so that the table reads down its columns.
+// clang-format off
 const Row kRows[] = {
     // The line vanishes mid-transfer: the desk takes its time, so the cut lands inside the data.
     {"BackupLineGone", "the line goes mid-transfer", Op::Backup, Trouble::LineGoneAfterDeskBytes, SlowBlocks, CodeNumber(result::kLineFailure), 5000},
@@ -355,6 +357,7 @@ const Row kRows[] = {
     {"BackupMissingDevice", "COM1 names a device that is not there", Op::Backup, Trouble::MissingDevice, {}, CodeNumber(result::kCannotInitialize)},
     {"ListMissingDevice", "COM1 names a device that is not there", Op::List, Trouble::MissingDevice, {}, CodeNumber(result::kCannotInitialize)},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, testing::ValuesIn(kRows),
                          test::CaseName);

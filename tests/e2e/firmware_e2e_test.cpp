@@ -40,7 +40,7 @@ protected:
 
     std::string SignedHexFile()
     {
-        const std::string path = PathOf("firmware.hex");
+        std::string path = PathOf("firmware.hex");
         WriteText(path, test::HexText(image));
         return path;
     }

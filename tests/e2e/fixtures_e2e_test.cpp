@@ -51,7 +51,7 @@ protected:
 
     std::string WriteFixture(const Bytes& image)
     {
-        const std::string path = PathOf("add.fxt");
+        std::string path = PathOf("add.fxt");
         test::WriteFile(path, image);
         return path;
     }

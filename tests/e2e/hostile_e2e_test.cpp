@@ -218,9 +218,9 @@ INSTANTIATE_TEST_SUITE_P(Hostile, SignalTest,
                                          SignalCase{"SIGHUP", SIGHUP, 1, true}, SignalCase{"SIGHUP", SIGHUP, 1, false},
                                          SignalCase{"three SIGINTs", SIGINT, 3, true},
                                          SignalCase{"three SIGINTs", SIGINT, 3, false}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                             return std::to_string(info.param.signal) + "x" + std::to_string(info.param.times) +
-                                    (info.param.existing ? "OverAFile" : "OntoANewName");
+                         [](const testing::TestParamInfo<SignalCase>& testCase) {
+                             return std::to_string(testCase.param.signal) + "x" + std::to_string(testCase.param.times) +
+                                    (testCase.param.existing ? "OverAFile" : "OntoANewName");
                          });
 
 // Not even SIGKILL, which no program can answer, leaves part of a backup under any name: the new
@@ -285,7 +285,8 @@ void MakeSocket(const std::string& path)
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
-    bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    if (bind(handle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        ADD_FAILURE() << "no socket at " << path;
     close(handle);
 }
 

@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, BadHandshakeTest,
                                          AnswerCase{"unknown pair", 0x0C, 0x30, std::nullopt, 3},
                                          AnswerCase{"one byte", 0x0C, 0x00, std::nullopt, 1},
                                          AnswerCase{"two bytes", 0x0C, 0x00, std::nullopt, 2}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param.name;
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });

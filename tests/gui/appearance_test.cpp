@@ -351,34 +351,34 @@ using Checker = const std::function<void(QWidget&)>&;
 INSTANTIATE_TEST_SUITE_P(
     Windows, DesktopThemeTest,
     testing::Values(
-        WindowCase{"MainWindow", [](DesktopThemeTest& t, Checker check) { t.Check(*t.main, check); }},
-        WindowCase{"Progress", [](DesktopThemeTest& t, Checker check) { t.Check(*t.main->Progress(), check); }},
-        WindowCase{"Fixtures", [](DesktopThemeTest& t, Checker check) { t.Check(*t.main->FixturesWindow(), check); }},
-        WindowCase{"DefaultDirectory", [](DesktopThemeTest& t, Checker check) { t.Check(*t.main->ChooseDirectory(), check); }},
+        WindowCase{"MainWindow", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main, check); }},
+        WindowCase{"Progress", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->Progress(), check); }},
+        WindowCase{"Fixtures", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->FixturesWindow(), check); }},
+        WindowCase{"DefaultDirectory", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->ChooseDirectory(), check); }},
         WindowCase{"DescriptionManager",
-                   [](DesktopThemeTest& t, Checker check) {
-                       t.main->ManageDescriptionClick();
-                       t.Check(*t.main->DescriptionManager(), check);
+                   [](DesktopThemeTest& fixture, Checker check) {
+                       fixture.main->ManageDescriptionClick();
+                       fixture.Check(*fixture.main->DescriptionManager(), check);
                    }},
         WindowCase{"About",
-                   [](DesktopThemeTest& t, Checker check) {
-                       TAboutBox about(t.main.get());
-                       t.Check(about, check);
+                   [](DesktopThemeTest& fixture, Checker check) {
+                       TAboutBox about(fixture.main.get());
+                       fixture.Check(about, check);
                    }},
         WindowCase{"DescriptionEditor",
-                   [](DesktopThemeTest& t, Checker check) {
-                       TEditDescription editor(t.main.get(), t.dialogs, {});
-                       t.Check(editor, check);
+                   [](DesktopThemeTest& fixture, Checker check) {
+                       TEditDescription editor(fixture.main.get(), fixture.dialogs, {});
+                       fixture.Check(editor, check);
                    }},
         WindowCase{"Message",
-                   [](DesktopThemeTest& t, Checker check) {
+                   [](DesktopThemeTest& fixture, Checker check) {
                        QTimer::singleShot(0, [check] {
                            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
                            ASSERT_NE(box, nullptr);
                            check(*box);
                            box->reject();
                        });
-                       QtMessageDialogs(t.main.get()).Show("Would you Edit the description?", DialogKind::Confirmation,
+                       QtMessageDialogs(fixture.main.get()).Show("Would you Edit the description?", DialogKind::Confirmation,
                                                            DialogButtons::YesNoCancel);
                    }}),
     test::CaseName);

@@ -83,7 +83,7 @@ protected:
 
     QString Directory(const char* name) const
     {
-        const QString path = QString::fromStdString(environment.Directory()) + "/" + name;
+        QString path = QString::fromStdString(environment.Directory()) + "/" + name;
         QDir().mkpath(path);
         return path;
     }

@@ -17,7 +17,7 @@ inline Bytes DataFile(uint32_t records, const std::string& description = {})
         bytes[i] = static_cast<uint8_t>(1 + (i * 7) % 251);
     bytes[4] = 0x0C;
     bytes[5] = 0x00;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         bytes[8 + i] = static_cast<uint8_t>(records >> (8 * i));
     const std::string release("2.10\0", 5);
     std::copy(release.begin(), release.end(), bytes.begin() + 12);

@@ -16,7 +16,10 @@ const char* CursorName(Cursor cursor)
 } // namespace
 
 struct RecordingViews::Caption : CaptionView {
-    Caption(RecordingViews& views, std::string name, std::string& value) : views(views), name(std::move(name)), value(value) {}
+    Caption(RecordingViews& owner, std::string control, std::string& target)
+        : views(owner), name(std::move(control)), value(target)
+    {
+    }
     void SetCaption(const std::string& text) override
     {
         value = text;
@@ -28,7 +31,7 @@ struct RecordingViews::Caption : CaptionView {
 };
 
 struct RecordingViews::Bar : BaudBarView {
-    explicit Bar(RecordingViews& views) : views(views) {}
+    explicit Bar(RecordingViews& owner) : views(owner) {}
     void ShowRate(uint32_t rate) override { Show(std::to_string(rate)); }
     void ShowIdle() override { Show("idle"); }
     void Show(const std::string& state)
@@ -40,7 +43,7 @@ struct RecordingViews::Bar : BaudBarView {
 };
 
 struct RecordingViews::Window : MainWindowView {
-    explicit Window(RecordingViews& views) : views(views) {}
+    explicit Window(RecordingViews& owner) : views(owner) {}
     void Repaint() override { views.Record("mainWindow.repaint"); }
     void SetRelease(const std::string& text) override
     {
@@ -86,7 +89,7 @@ struct RecordingViews::Window : MainWindowView {
 };
 
 struct RecordingViews::Progress : ProgressView {
-    explicit Progress(RecordingViews& views) : views(views) {}
+    explicit Progress(RecordingViews& owner) : views(owner) {}
     void AttachThread(ProtocolloMixer* thread) override { views.attached = thread; }
     void SetCaption(const std::string& text) override { views.Record("progress.caption=" + text); }
     void SetPosition(int position) override
@@ -111,7 +114,7 @@ struct RecordingViews::Progress : ProgressView {
 };
 
 struct RecordingViews::Cursors : CursorView {
-    explicit Cursors(RecordingViews& views) : views(views) {}
+    explicit Cursors(RecordingViews& owner) : views(owner) {}
     void SetCursor(Cursor cursor) override { views.Record(std::string("cursor=") + CursorName(cursor)); }
     RecordingViews& views;
 };

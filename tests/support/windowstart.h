@@ -21,9 +21,9 @@ enum class Takes {
 };
 
 struct WindowStart {
-    WindowStart(Takes takes = Takes::Nothing, std::string argument = {},
-                std::chrono::milliseconds timeout = std::chrono::seconds(20))
-        : takes(takes), argument(std::move(argument)), timeout(timeout)
+    WindowStart(Takes what = Takes::Nothing, std::string given = {},
+                std::chrono::milliseconds limit = std::chrono::seconds(20))
+        : takes(what), argument(std::move(given)), timeout(limit)
     {
     }
 

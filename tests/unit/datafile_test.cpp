@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 Header HeaderWithRecordCount(uint32_t count)
 {
     Header header{};
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         header[8 + i] = static_cast<uint8_t>(count >> (8 * i));
     return header;
 }

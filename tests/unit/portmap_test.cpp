@@ -69,7 +69,7 @@ protected:
     {
         std::filesystem::create_directories(root + "/dev/serial/by-id");
         std::ofstream(root + "/dev/" + kernelName).put('\n');
-        const std::string link = ById(byIdName);
+        std::string link = ById(byIdName);
         std::filesystem::remove(link);
         std::filesystem::create_symlink("../../" + kernelName, link);
         return link;
