@@ -68,8 +68,7 @@ void DirectoryList::Fill()
     }
     setCurrentRow(count() - 1);
     const QDir current(directory_);
-    const QStringList children =
-        current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList children = current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString& child : children)
         AddEntry(closed, child, current.filePath(child), static_cast<int>(names.size()) + 1);
 }

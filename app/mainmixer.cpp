@@ -11,22 +11,22 @@
 #include "fixtures/elencofixture.h"
 #include "fixtures/getfixture.h"
 #include "fixtures/removefixture.h"
-#include "fixtures/savefixture.h"
 #include "fixtures/richiedielencofxt.h"
+#include "fixtures/savefixture.h"
 #include "link/getinfo.h"
 #include "link/linerates.h"
 #include "link/portaseriale.h"
 #include "link/progressbar.h"
-#include "platform/keystate.h"
 #include "platform/ansitext.h"
+#include "platform/keystate.h"
 #include "platform/portmap.h"
 #include "shell/filetypes.h"
 #include "shell/userguide.h"
 #include "shell/windowmessages.h"
+#include "ui_mainmixer.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/datafile.h"
 #include "userdata/restoreuserdata.h"
-#include "ui_mainmixer.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -223,10 +223,10 @@ void TOLKmixer::ReadSettings()
 // meanwhile. The user's locations are read here, where the environment is read.
 void TOLKmixer::RegisterFileTypes()
 {
-    fileTypes_ = std::async(std::launch::async,
-                            [associations = FileAssociations::ForCurrentUser(IconImages())]() mutable {
-                                RegisterOlkFileTypes(associations);
-                            });
+    fileTypes_ =
+        std::async(std::launch::async, [associations = FileAssociations::ForCurrentUser(IconImages())]() mutable {
+            RegisterOlkFileTypes(associations);
+        });
 }
 
 void TOLKmixer::AlwaysClick()
@@ -307,10 +307,10 @@ void TOLKmixer::ApplyCommandLine(const QStringList& arguments)
 void TOLKmixer::MakeStartFirstInTabOrder()
 {
     QWidget* previous = ui_->Start;
-    for (QWidget* next : QList<QWidget*>{ui_->Operation0, ui_->Operation1, ui_->Operation2, ui_->Operation3,
-                                         ui_->AlwaysBackup, ui_->ListaCOM, ui_->ListaBaudRate, ui_->ReceiveFileEdit,
-                                         ui_->BrowseReceive, ui_->SendFileEdit, ui_->BrowseSend,
-                                         ui_->ManageDescription, ui_->Bye, ui_->ButtonInfo, ui_->ButtonFixture}) {
+    for (QWidget* next :
+         QList<QWidget*>{ui_->Operation0, ui_->Operation1, ui_->Operation2, ui_->Operation3, ui_->AlwaysBackup,
+                         ui_->ListaCOM, ui_->ListaBaudRate, ui_->ReceiveFileEdit, ui_->BrowseReceive, ui_->SendFileEdit,
+                         ui_->BrowseSend, ui_->ManageDescription, ui_->Bye, ui_->ButtonInfo, ui_->ButtonFixture}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -358,7 +358,8 @@ void TOLKmixer::ResetDeskInfo()
 void TOLKmixer::ScegliProtocolloClick()
 {
     ResetDeskInfo();
-    for (QWidget* control : QList<QWidget*>{ui_->ReceiveFileEdit, ui_->SendFileEdit, ui_->BrowseReceive, ui_->BrowseSend})
+    for (QWidget* control :
+         QList<QWidget*>{ui_->ReceiveFileEdit, ui_->SendFileEdit, ui_->BrowseReceive, ui_->BrowseSend})
         control->setEnabled(false);
     openDialog_.title = "Open";
     fixtures_->hide();
@@ -395,8 +396,7 @@ void TOLKmixer::ScegliProtocolloClick()
         openDialog_.title = "Add Fixture";
         RequestFixtureList();
         break;
-    default:
-        break;
+    default: break;
     }
     ApplyDefaultNames();
 }
@@ -600,7 +600,8 @@ void TOLKmixer::StartWithName(OperationPtr<ProtocolloMixer> operation, const std
 void TOLKmixer::StartGetFixture(const std::string& name)
 {
     if (!currentOperation_)
-        StartWithName(MakeOperation<GetFixture>(PortName(), SelectedBaudRate(), Targets(), AsViews(), *fixtures_), name);
+        StartWithName(MakeOperation<GetFixture>(PortName(), SelectedBaudRate(), Targets(), AsViews(), *fixtures_),
+                      name);
 }
 
 void TOLKmixer::StartRemoveFixture(const std::string& name)

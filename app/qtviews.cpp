@@ -22,8 +22,8 @@ void LabelCaption::SetCaption(const std::string& text)
 
 int MovingBar::TopFor(uint32_t rate)
 {
-    return static_cast<int>(102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) /
-                                        std::sqrt(static_cast<double>(kFastestRate)));
+    return static_cast<int>(
+        102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) / std::sqrt(static_cast<double>(kFastestRate)));
 }
 
 void MovingBar::ShowRate(uint32_t rate)

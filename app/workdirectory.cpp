@@ -76,8 +76,6 @@ void TChooseDirectory::closeEvent(QCloseEvent* event)
 }
 
 // Escape is no way out either.
-void TChooseDirectory::reject()
-{
-}
+void TChooseDirectory::reject() {}
 
 } // namespace olk

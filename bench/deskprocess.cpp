@@ -26,7 +26,8 @@ std::string PublishedPath(test::ChildProcess& process)
 } // namespace
 
 DeskProcess::DeskProcess(test::LinkEnvironment& environment, const std::vector<std::string>& options)
-    : environment_(environment), process_(OLKDESK_PROGRAM, Arguments(options))
+    : environment_(environment),
+      process_(OLKDESK_PROGRAM, Arguments(options))
 {
     try {
         environment_.MapPorts({{"COM1", PublishedPath(process_)}});

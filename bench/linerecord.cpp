@@ -86,8 +86,8 @@ double LeastBytesAhead(const std::vector<CallRecord>& calls, uint32_t pieceSize)
             least = std::numeric_limits<double>::max();
             continue;
         }
-        const double taken = std::chrono::duration<double>(call.returned - first->returned).count() * call.rate /
-                             kBitsPerByte;
+        const double taken =
+            std::chrono::duration<double>(call.returned - first->returned).count() * call.rate / kBitsPerByte;
         least = std::min(least, static_cast<double>(written) - taken);
     }
     return least == std::numeric_limits<double>::max() ? 0 : least;

@@ -29,9 +29,9 @@ constexpr int kListedFixtures = 64;
 constexpr std::size_t kQuickPacedPieces = 4;
 
 constexpr const char* kUsage = "usage: olkbench [--quick] [--only paced|unpaced|window|firmware]...\n"
-                                "  --quick  the paced runs at 115200 baud and faster, and the firmware upload\n"
-                                "           only until a few pieces have waited for the line\n"
-                                "  --only   just this table; repeatable\n";
+                               "  --quick  the paced runs at 115200 baud and faster, and the firmware upload\n"
+                               "           only until a few pieces have waited for the line\n"
+                               "  --only   just this table; repeatable\n";
 
 struct Options {
     bool quick = false;
@@ -183,8 +183,8 @@ void PacedMatrix(test::LinkEnvironment& environment, const Files& files, bool qu
 // Blocks per second over the transfer itself, from the first call at the negotiated rate.
 double BlocksPerSecond(const RunFigures& run, uint32_t rate)
 {
-    const auto first = std::find_if(run.calls.begin(), run.calls.end(),
-                                    [rate](const CallRecord& call) { return call.rate == rate; });
+    const auto first =
+        std::find_if(run.calls.begin(), run.calls.end(), [rate](const CallRecord& call) { return call.rate == rate; });
     if (first == run.calls.end() || run.blocks == 0)
         return 0;
     const std::chrono::duration<double> span = run.calls.back().returned - first->returned;
@@ -243,11 +243,11 @@ void Firmware(test::LinkEnvironment& environment, const Files& files, bool quick
                 quick ? "the first pieces that wait for the line, then Cancel" : "65,536 bytes", kFirmwareRate);
     const DeskProcess desk(environment, {"--pace"});
     const RunFigures run = FirmwareUpload(files.Firmware(), quick ? kQuickPacedPieces : 0);
-    Table table({"result", "wall s", "line bound s", "efficiency", "least bytes queued ahead of the line",
-                 "CPU of one core"});
+    Table table(
+        {"result", "wall s", "line bound s", "efficiency", "least bytes queued ahead of the line", "CPU of one core"});
     table.Add({std::to_string(run.resultCode), Seconds(run.wall, 3), Seconds(run.bound, 3),
-               quick ? "- (cancelled)" : Percent(Efficiency(run)), Fixed(LeastBytesAhead(run.calls, kFirmwarePieceSize), 0),
-               Percent(run.cpu / run.wall, 2)});
+               quick ? "- (cancelled)" : Percent(Efficiency(run)),
+               Fixed(LeastBytesAhead(run.calls, kFirmwarePieceSize), 0), Percent(run.cpu / run.wall, 2)});
     table.Print(stdout);
     std::printf("Queued ahead: what the program had written less what the line could have carried since the first "
                 "piece; above 0 throughout, the line never waited for the program. A pseudo-terminal takes about "

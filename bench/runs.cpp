@@ -18,7 +18,9 @@ std::chrono::duration<double> CpuTime()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
     return std::chrono::duration<double>(seconds(usage.ru_utime) + seconds(usage.ru_stime));
 }
 
@@ -97,7 +99,8 @@ RunFigures FirmwareUpload(const std::string& hexPath, std::size_t cancelAfterPac
         if (cancelAfterPacedPieces == 0 || call.direction != LineTransfer::Direction::PcToDesk ||
             call.requested != kFirmwarePieceSize)
             return;
-        const bool paced = lastPiece != Clock::time_point{} && (call.returned - lastPiece) * 2 > LineTime(call.count, call.rate);
+        const bool paced =
+            lastPiece != Clock::time_point{} && (call.returned - lastPiece) * 2 > LineTime(call.count, call.rate);
         if (paced && ++pacedPieces == cancelAfterPacedPieces)
             views.PressCancel();
         lastPiece = call.returned;

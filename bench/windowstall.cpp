@@ -47,8 +47,8 @@ private:
     void Tick()
     {
         const auto now = Clock::now();
-        figures_.longestStall = std::max<std::chrono::duration<double>>(figures_.longestStall,
-                                                                       now - lastTick_ - kTickInterval);
+        figures_.longestStall =
+            std::max<std::chrono::duration<double>>(figures_.longestStall, now - lastTick_ - kTickInterval);
         lastTick_ = now;
         ++figures_.ticks;
         positions_.insert(window_.Progress()->Position());

@@ -69,8 +69,8 @@ std::optional<uint32_t> ParseBaud(const std::string& text)
 bool IsComName(const std::string& text)
 {
     return text.size() == 4 && std::toupper(static_cast<unsigned char>(text[0])) == 'C' &&
-           std::toupper(static_cast<unsigned char>(text[1])) == 'O' &&
-           std::toupper(static_cast<unsigned char>(text[2])) == 'M' && text[3] >= '1' && text[3] <= '8';
+        std::toupper(static_cast<unsigned char>(text[1])) == 'O' &&
+        std::toupper(static_cast<unsigned char>(text[2])) == 'M' && text[3] >= '1' && text[3] <= '8';
 }
 
 bool IsOption(const std::string& word)
@@ -215,12 +215,12 @@ std::string HelpText(const std::string& command)
         if (command.empty() || std::string(entry.name).rfind(command, 0) != 0)
             continue;
         text += std::string("usage: olkmixer-cli [--port PORT] [--baud RATE] [--trace FILE] ") + entry.synopsis +
-                "\n\n" + entry.help + "\n";
+            "\n\n" + entry.help + "\n";
     }
     if (!text.empty())
         return text;
-    text =
-        "usage: olkmixer-cli [--port PORT] [--baud " + JoinedRateWords() + "]\n"
+    text = "usage: olkmixer-cli [--port PORT] [--baud " + JoinedRateWords() +
+        "]\n"
         "                    [--trace FILE] COMMAND [ARGS]\n"
         "\n"
         "Services a lighting desk on a serial line from a terminal.\n"
@@ -228,7 +228,9 @@ std::string HelpText(const std::string& command)
         "  --port PORT   COM1 to COM8, resolved through the port map, or a device path.\n"
         "                Without it: the port stored by the program, else the first that opens.\n"
         "  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
-        "                takes the fastest of " + AutomaticRateWords() + " the driver accepts.\n"
+        "                takes the fastest of " +
+        AutomaticRateWords() +
+        " the driver accepts.\n"
         "  --trace FILE  adds every byte each way with its time and the line rate to the end of FILE\n"
         "                (- for standard error).\n"
         "\n"

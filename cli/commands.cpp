@@ -99,7 +99,8 @@ std::optional<std::string> ChoosePort(const Invocation& invocation)
 {
     if (invocation.port)
         return invocation.port;
-    if (auto stored = SettingsStore::ForCurrentUser().Read("", kComSetting, kComSettingLimit); stored && !stored->empty())
+    if (auto stored = SettingsStore::ForCurrentUser().Read("", kComSetting, kComSettingLimit);
+        stored && !stored->empty())
         return stored;
     for (const auto& name : ComPortNames())
         if (PortExists(name))
@@ -171,8 +172,8 @@ int RequestFixtureList(Session& session, const std::string& port, TerminalFixtur
 {
     TerminalViews& views = session.views;
     fixtures.ClearList();
-    return session.runner.Run(MakeOperation<RichiediElencoFXT>(port, session.invocation.baud, views.Targets(),
-                                                               views.AsViews(), fixtures));
+    return session.runner.Run(
+        MakeOperation<RichiediElencoFXT>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures));
 }
 
 // Saves a downloaded fixture as Save does, with the main window's messages; the overwrite
@@ -197,8 +198,7 @@ int ReportUnshownFile(Session& session, const std::string& path)
 {
     const int handle = file::Open(path, file::OpenMode::ReadOnly);
     file::Close(handle);
-    return ReportResultCode(session, handle == file::kNoHandle ? result::kCannotOpenFile : result::kFileUnusable,
-                            path);
+    return ReportResultCode(session, handle == file::kNoHandle ? result::kCannotOpenFile : result::kFileUnusable, path);
 }
 
 int ShowDescription(Session& session, const std::string& path)

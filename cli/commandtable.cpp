@@ -78,8 +78,8 @@ const std::vector<Command>& Commands()
 const Command* FindCommand(const std::string& name)
 {
     const auto& commands = Commands();
-    const auto found = std::find_if(commands.begin(), commands.end(),
-                                    [&](const Command& command) { return name == command.name; });
+    const auto found =
+        std::find_if(commands.begin(), commands.end(), [&](const Command& command) { return name == command.name; });
     return found == commands.end() ? nullptr : &*found;
 }
 

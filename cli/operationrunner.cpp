@@ -5,7 +5,6 @@
 #include "link/resultcodes.h"
 #include "platform/portmap.h"
 
-
 namespace olk::cli {
 
 int ExitStatusFor(ResultCode resultCode, bool declined)
@@ -44,7 +43,8 @@ int OperationRunner::Run(OperationPtr<ProtocolloMixer> operation)
 void OperationRunner::HintRefusedRate(const std::string& port, uint32_t rate)
 {
     const std::string device = PortMap::ForCurrentProcess().Resolve(port).value_or(port);
-    views_.PrintHint(PortAndDevice(port, device) + " refused " + std::to_string(rate) + " baud; try a lower rate or Auto");
+    views_.PrintHint(PortAndDevice(port, device) + " refused " + std::to_string(rate) +
+                     " baud; try a lower rate or Auto");
 }
 
 // A refused Prepare has reported already. A Ctrl-C that came while an earlier operation of the

@@ -29,7 +29,7 @@ std::string WhyDenied(const PortFacts& facts)
     if (!facts.groupMayOpen)
         return "permission denied, only its owner may use it";
     return "permission denied, join the group " + facts.group + " (sudo adduser $USER " + facts.group +
-           ", then log in again)";
+        ", then log in again)";
 }
 
 std::string UsbLine(const UsbIdentity& usb)

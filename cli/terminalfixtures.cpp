@@ -40,10 +40,9 @@ void TerminalFixtures::ClearList()
 
 bool TerminalFixtures::ListHasName(const std::string& name) const
 {
-    return std::any_of(names_.begin(), names_.end(),
-                       [&](const std::string& listed) {
-                           return std::equal(listed.begin(), listed.end(), name.begin(), name.end(), SameLetter);
-                       });
+    return std::any_of(names_.begin(), names_.end(), [&](const std::string& listed) {
+        return std::equal(listed.begin(), listed.end(), name.begin(), name.end(), SameLetter);
+    });
 }
 
 std::vector<std::string> TerminalFixtures::SortedNames() const

@@ -26,7 +26,9 @@ std::string Duration(double seconds)
 } // namespace
 
 TerminalViews::TerminalViews(std::FILE* messages, bool interactive, bool progressLine)
-    : messages_(messages), interactive_(interactive), progressLine_(progressLine)
+    : messages_(messages),
+      interactive_(interactive),
+      progressLine_(progressLine)
 {
 }
 
@@ -176,8 +178,9 @@ std::optional<std::string> TerminalViews::TypedDescription()
         std::fprintf(messages_, "The desk's description:\n%s\n",
                      ForTerminal(WithTerminalBreaks(receivedDescription_)).c_str());
     for (;;) {
-        std::fprintf(messages_, "Type the new one and end it with a line holding only a dot (at most 127\n"
-                                "bytes as stored; a line break takes two; nothing typed keeps the desk's):\n");
+        std::fprintf(messages_,
+                     "Type the new one and end it with a line holding only a dot (at most 127\n"
+                     "bytes as stored; a line break takes two; nothing typed keeps the desk's):\n");
         std::fflush(messages_);
         const std::string typed = ReadLinesUpToADot();
         if (typed.empty())
@@ -231,8 +234,7 @@ void TerminalViews::ShowPosition(int position)
         std::fflush(messages_);
         return;
     }
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - progressStart_).count();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - progressStart_).count();
     const std::string left = position > 0 ? Duration(elapsed * (100 - position) / position) : "-:--";
     std::fprintf(messages_, "\r%3d %%  %s baud  %s left ", position, baudValue_.c_str(), left.c_str());
     std::fflush(messages_);

@@ -69,9 +69,7 @@ std::optional<Shown> ReadShown(const std::string& path)
             shown->text = datafile::Description(header->data());
             shown->editable = true;
             break;
-        case Kind::Fixture:
-            shown->text = ShownFixtureText(handle, *header);
-            break;
+        case Kind::Fixture: shown->text = ShownFixtureText(handle, *header); break;
         case Kind::Other:
             // A data file the user picked under "All": no description is loaded, but the box
             // takes one, which Save then writes like any other.

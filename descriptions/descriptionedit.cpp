@@ -26,8 +26,7 @@ const MessageTable<int>& Questions()
 
 } // namespace
 
-TEditDescription::TEditDescription(QWidget* owner, MessageDialogs& dialogs,
-                                   std::function<void()> onDescriptionWritten)
+TEditDescription::TEditDescription(QWidget* owner, MessageDialogs& dialogs, std::function<void()> onDescriptionWritten)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TEditDescription>()),
       dialogs_(dialogs),

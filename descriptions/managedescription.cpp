@@ -120,10 +120,8 @@ bool TDescriptionManager::SettlePendingEdits()
         if (EditsPending())
             return false;
         break;
-    case kAnswerNo:
-        break;
-    default:
-        return false;
+    case kAnswerNo: break;
+    default: return false;
     }
     SelectInList(chosen);
     return true;

@@ -27,7 +27,9 @@ bool HeaderFits(const uint8_t* header, std::size_t maxImageSize)
 } // namespace
 
 BlockExchange::BlockExchange(PtyLine& line, const Faults& faults, std::chrono::milliseconds idleLimit)
-    : line_(line), faults_(faults), idleLimit_(idleLimit)
+    : line_(line),
+      faults_(faults),
+      idleLimit_(idleLimit)
 {
 }
 

@@ -16,10 +16,10 @@ struct KnownCommand {
 };
 
 constexpr KnownCommand kKnownCommands[] = {
-    {command::kFirmware, Command::Firmware},       {command::kBackup, Command::Backup},
-    {command::kRestore, Command::Restore},         {command::kFixtureList, Command::FixtureList},
-    {command::kGetFixture, Command::GetFixture},   {command::kAddFixture, Command::AddFixture},
-    {command::kFreeMemory, Command::FreeMemory},   {command::kRemoveFixture, Command::RemoveFixture},
+    {command::kFirmware, Command::Firmware},     {command::kBackup, Command::Backup},
+    {command::kRestore, Command::Restore},       {command::kFixtureList, Command::FixtureList},
+    {command::kGetFixture, Command::GetFixture}, {command::kAddFixture, Command::AddFixture},
+    {command::kFreeMemory, Command::FreeMemory}, {command::kRemoveFixture, Command::RemoveFixture},
 };
 
 bool BeginsACommand(std::span<const uint8_t> heard)

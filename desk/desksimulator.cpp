@@ -258,9 +258,7 @@ void DeskSimulator::Impl::UpdateFirmware(const Orders& orders)
 void DeskSimulator::Impl::SendUserData(const Faults& faults)
 {
     if (std::optional<uint32_t> rate = SwitchRate(faults))
-        SendImage(faults, *rate, Read([](const DeskState& state) {
-                      return OutgoingImage(state.UserData());
-                  }));
+        SendImage(faults, *rate, Read([](const DeskState& state) { return OutgoingImage(state.UserData()); }));
 }
 
 void DeskSimulator::Impl::ReceiveUserData(const Faults& faults)
@@ -274,8 +272,7 @@ void DeskSimulator::Impl::ReceiveUserData(const Faults& faults)
 void DeskSimulator::Impl::SendFixtureList(const Faults& faults)
 {
     if (std::optional<uint32_t> rate = SwitchRate(faults))
-        SendImage(faults, *rate,
-                  Read([](const DeskState& state) { return state.FixtureListImage(); }));
+        SendImage(faults, *rate, Read([](const DeskState& state) { return state.FixtureListImage(); }));
 }
 
 void DeskSimulator::Impl::SendFixture(const Faults& faults)
@@ -284,8 +281,7 @@ void DeskSimulator::Impl::SendFixture(const Faults& faults)
     if (!rate)
         return;
     if (std::optional<std::string> name = ReceiveFixtureName())
-        SendImage(faults, *rate,
-                  Read([&](const DeskState& state) { return state.FixtureImage(*name); }));
+        SendImage(faults, *rate, Read([&](const DeskState& state) { return state.FixtureImage(*name); }));
 }
 
 void DeskSimulator::Impl::ReceiveFixture(const Faults& faults)
@@ -311,9 +307,9 @@ void DeskSimulator::Impl::AnswerRemoval()
     if (!name)
         return;
     // A desk told what to answer answers that and leaves its library alone.
-    const uint8_t answer = config_.removeAnswer ? *config_.removeAnswer : Modify([&](DeskState& state) {
-        return state.RemoveFixture(*name) == Removal::Removed ? kAck : kNak;
-    });
+    const uint8_t answer = config_.removeAnswer
+        ? *config_.removeAnswer
+        : Modify([&](DeskState& state) { return state.RemoveFixture(*name) == Removal::Removed ? kAck : kNak; });
     line_.Write(std::span(&answer, 1));
 }
 

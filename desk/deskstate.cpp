@@ -87,7 +87,8 @@ std::optional<std::string> FixtureNameInFile(std::span<const uint8_t> image)
     std::size_t offset = ReadWord(records.data(), kFixtureNameOffset);
     if (offset == 0 || offset >= records.size())
         return std::nullopt;
-    std::span<const uint8_t> field = records.subspan(offset, std::min(command::kFixtureNameSize, records.size() - offset));
+    std::span<const uint8_t> field =
+        records.subspan(offset, std::min(command::kFixtureNameSize, records.size() - offset));
     std::string name(field.begin(), std::find(field.begin(), field.end(), 0));
     if (name.empty())
         return std::nullopt;

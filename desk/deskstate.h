@@ -61,7 +61,10 @@ public:
 
     const std::vector<uint8_t>& Firmware() const { return firmware_; }
     void StartFirmware() { firmware_.clear(); }
-    void AppendFirmware(std::span<const uint8_t> bytes) { firmware_.insert(firmware_.end(), bytes.begin(), bytes.end()); }
+    void AppendFirmware(std::span<const uint8_t> bytes)
+    {
+        firmware_.insert(firmware_.end(), bytes.begin(), bytes.end());
+    }
 
 private:
     std::vector<uint8_t> EmptyHeader() const;

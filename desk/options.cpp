@@ -115,7 +115,8 @@ const std::vector<Option>& Options()
          [](ProgramOptions& o, std::string_view v) { o.fixtureFiles.emplace_back(v); }},
         {"free-memory", "N", "free fixture memory in bytes (default 200000)",
          [](ProgramOptions& o, std::string_view v) {
-             o.config.freeMemory = static_cast<uint32_t>(Number(v, "free-memory", std::numeric_limits<uint32_t>::max()));
+             o.config.freeMemory =
+                 static_cast<uint32_t>(Number(v, "free-memory", std::numeric_limits<uint32_t>::max()));
          }},
         {"firmware", "accept|refuse|silent|0xNN", "the byte that follows a firmware image (default accept, 0xA6)",
          [](ProgramOptions& o, std::string_view v) { o.config.firmwareVerdict = FirmwareVerdict(v); }},
@@ -125,8 +126,9 @@ const std::vector<Option>& Options()
          [](ProgramOptions& o, std::string_view v) { o.config.removeAnswer = Byte(v, "remove-answer"); }},
         {"pace", "", "bytes take their line time at the current rate (10 bits a byte), both ways",
          [](ProgramOptions& o, std::string_view) { o.config.pace = true; }},
-        {"hold-pc", "", "--pace, and the PC's side of the pseudo-terminal stopped (tcflow) while more than 16 "
-                        "bytes of line time travel, so that a sender such as QEMU's 16550 keeps pace with the line",
+        {"hold-pc", "",
+         "--pace, and the PC's side of the pseudo-terminal stopped (tcflow) while more than 16 "
+         "bytes of line time travel, so that a sender such as QEMU's 16550 keeps pace with the line",
          [](ProgramOptions& o, std::string_view) { o.config.pace = o.config.holdPc = true; }},
         {"switch-settle", "MS", "longest wait for the PC to follow a rate switch (default 25)",
          [](ProgramOptions& o, std::string_view v) { o.config.switchSettleMs = Count(v, "switch-settle"); }},
@@ -180,7 +182,9 @@ const std::vector<Option>& Options()
              o.config.faults.firmwareStallMs = ms;
          }},
         {"announce-records", "N", "fault: every header sent announces N records, whatever follows",
-         [](ProgramOptions& o, std::string_view v) { o.config.faults.announcedRecords = Count(v, "announce-records"); }},
+         [](ProgramOptions& o, std::string_view v) {
+             o.config.faults.announcedRecords = Count(v, "announce-records");
+         }},
         {"wrong-data-sum", "", "fault: every header sent announces a data sum one too high",
          [](ProgramOptions& o, std::string_view) { o.config.faults.wrongDataSum = true; }},
         {"silent-free-memory", "", "fault: no answer to the free-memory command",
@@ -195,8 +199,7 @@ const std::vector<Option>& Options()
          [](ProgramOptions& o, std::string_view v) { o.publishedPort = PublishedPort(v); }},
         {"until-stdin-eof", "", "also stop when standard input reaches its end",
          [](ProgramOptions& o, std::string_view) { o.untilStdinEof = true; }},
-        {"help", "", "print this text",
-         [](ProgramOptions& o, std::string_view) { o.help = true; }},
+        {"help", "", "print this text", [](ProgramOptions& o, std::string_view) { o.help = true; }},
     };
     return options;
 }

@@ -48,8 +48,7 @@ int OpenMaster()
 {
     int master = Checked(posix_openpt(O_RDWR | O_NOCTTY), "posix_openpt");
     if (grantpt(master) != 0 || unlockpt(master) != 0 ||
-        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) != 0 ||
-        fcntl(master, F_SETFD, FD_CLOEXEC) != 0) {
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) != 0 || fcntl(master, F_SETFD, FD_CLOEXEC) != 0) {
         int error = errno;
         ::close(master);
         errno = error;
@@ -107,8 +106,9 @@ std::chrono::nanoseconds LineTime(std::size_t bytes, uint32_t rate)
 // The bytes of about one paced run's line time at a rate; never fewer than one.
 std::size_t PacedRunSize(uint32_t rate)
 {
-    return std::max<std::size_t>(
-        1, static_cast<std::size_t>(static_cast<double>(rate) / kBitsPerByte * std::chrono::duration<double>(kPaceChunkTime).count()));
+    return std::max<std::size_t>(1,
+                                 static_cast<std::size_t>(static_cast<double>(rate) / kBitsPerByte *
+                                                          std::chrono::duration<double>(kPaceChunkTime).count()));
 }
 
 std::vector<uint8_t> Garbled(std::span<const uint8_t> bytes, uint64_t& position)
@@ -216,7 +216,8 @@ void PtyLine::Write(std::span<const uint8_t> bytes)
     lastPcRate_ = pcRate;
     const bool garbled = pcRate != deskRate;
     transcript_.Record(Direction::DeskToPc, pcRate, deskRate, garbled, bytes);
-    std::vector<uint8_t> wire = garbled ? Garbled(bytes, garbledToPc_) : std::vector<uint8_t>(bytes.begin(), bytes.end());
+    std::vector<uint8_t> wire =
+        garbled ? Garbled(bytes, garbledToPc_) : std::vector<uint8_t>(bytes.begin(), bytes.end());
     if (pace_ && deskRate != 0) {
         TransmitPaced(wire, deskRate);
         lineIdleAt_ = Clock::now(); // what the PC sends in reply starts after this arrived
@@ -276,8 +277,7 @@ void PtyLine::SleepUntil(Clock::time_point until)
         if (ppoll(&stop, 1, &timeout, nullptr) > 0)
             throw LineStopped{};
     }
-    while (Clock::now() < until) {
-    }
+    while (Clock::now() < until) {}
 }
 
 void PtyLine::FollowPcOpenings()
@@ -374,7 +374,8 @@ void PtyLine::TakeOntoWire()
 void PtyLine::GatePc()
 {
     const auto now = Clock::now();
-    const auto arrived = std::partition_point(wire_.begin(), wire_.end(), [now](const WireByte& b) { return b.arrival <= now; });
+    const auto arrived =
+        std::partition_point(wire_.begin(), wire_.end(), [now](const WireByte& b) { return b.arrival <= now; });
     HoldPc(static_cast<std::size_t>(wire_.end() - arrived) > kFifoBytes);
 }
 

@@ -124,7 +124,7 @@ private:
     int pcOpenCount_ = 0;
     std::atomic<uint32_t> deskRate_{kIdleRate};
     uint32_t lastPcRate_ = kIdleRate; // the PC's speed at the previous event on the line
-    Clock::time_point lineIdleAt_{}; // paced: when the line last fell idle, either way
+    Clock::time_point lineIdleAt_{};  // paced: when the line last fell idle, either way
     std::deque<uint8_t> unread_;
     uint64_t garbledToDesk_ = 0;
     uint64_t garbledToPc_ = 0;

@@ -20,8 +20,8 @@ inline constexpr uint8_t kFill = 0xFF;
 inline constexpr int64_t kLargestText = int64_t{16} * 1024 * 1024;
 
 enum class ScanResult {
-    Complete,        // the scan reached the end of the text, a NUL byte or a record cut short
-    BeyondTheImage,  // a data byte would land at address 65,536 or above
+    Complete,       // the scan reached the end of the text, a NUL byte or a record cut short
+    BeyondTheImage, // a data byte would land at address 65,536 or above
 };
 
 // The value of one hexadecimal digit as the desk's tools compute it: no character is refused.

@@ -33,7 +33,8 @@ std::vector<fuzz::DeskChunk> ChunksOf(const std::vector<Entry>& transcript)
             chunk.after = static_cast<uint16_t>(fromPc);
             fromPc = 0;
             chunk.bytes.assign(entry.bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                               entry.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(at + 255, entry.bytes.size())));
+                               entry.bytes.begin() +
+                                   static_cast<std::ptrdiff_t>(std::min(at + 255, entry.bytes.size())));
             chunks.push_back(std::move(chunk));
         }
     }

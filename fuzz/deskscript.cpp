@@ -1,10 +1,10 @@
 #include "fuzz/deskscript.h"
 
 #include "firmware/aggiornafirmware.h"
+#include "firmware/hexreader.h"
 #include "fixtures/addfixture.h"
 #include "fixtures/getfixture.h"
 #include "fixtures/removefixture.h"
-#include "firmware/hexreader.h"
 #include "fixtures/richiedielencofxt.h"
 #include "link/getinfo.h"
 #include "link/linerates.h"
@@ -48,17 +48,13 @@ OperationPtr<ProtocolloMixer> Prepared(const DeskScript& script, const std::stri
         *argument = directory + "/backup.wrk";
         std::remove(argument->c_str());
         return Make<BackupUserData>(script, views);
-    case Operation::Restore:
-        *argument = directory + "/restore.wrk";
-        return Make<RestoreUserData>(script, views);
+    case Operation::Restore: *argument = directory + "/restore.wrk"; return Make<RestoreUserData>(script, views);
     case Operation::Firmware:
         *argument = directory + "/update.hex";
         return MakeOperation<AggiornaFirmware>(kPort, views.Targets(), views.AsViews());
     case Operation::List: return Make<RichiediElencoFXT>(script, views, fixtures);
     case Operation::Get: *argument = "FIX0"; return Make<GetFixture>(script, views, fixtures);
-    case Operation::Add:
-        *argument = directory + "/lamp.fxt";
-        return Make<AddFixture>(script, views, fixtures);
+    case Operation::Add: *argument = directory + "/lamp.fxt"; return Make<AddFixture>(script, views, fixtures);
     case Operation::Remove: *argument = "FIX0"; return Make<RemoveFixture>(script, views);
     default: return Make<GetInfo>(script, views);
     }
@@ -73,7 +69,8 @@ std::string FirmwareText()
     std::copy(code.begin(), code.end(), image.begin() + firmware::kCheckedFrom);
     std::vector<uint8_t> sum(4);
     WriteDWord(sum.data(), 0, firmware::ImageChecksum(image));
-    return test::HexRecord(firmware::kCheckedFrom, code) + test::HexRecord(firmware::kChecksumOffset, sum) + test::HexRecord(0, {}, 1);
+    return test::HexRecord(firmware::kCheckedFrom, code) + test::HexRecord(firmware::kChecksumOffset, sum) +
+        test::HexRecord(0, {}, 1);
 }
 
 } // namespace
@@ -140,7 +137,8 @@ void WriteOperationFiles(const std::string& directory)
     test::WriteFile(directory + "/lamp.fxt", FixtureImage());
 }
 
-std::optional<ResultCode> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views)
+std::optional<ResultCode> RunOperation(const DeskScript& script, const std::string& directory,
+                                       test::RecordingViews& views)
 {
     for (int i = 0; i < 8; ++i)
         views.dialogs.answers.push_back(script.answers & (1 << i) ? kAnswerYes : kAnswerNo);

@@ -44,6 +44,7 @@ void WriteOperationFiles(const std::string& directory);
 
 // Runs the operation on COM1 as the main window does, with its files in directory, and returns
 // the code it reported, or nullopt when its end-of-operation notice did not come in time.
-std::optional<ResultCode> RunOperation(const DeskScript& script, const std::string& directory, test::RecordingViews& views);
+std::optional<ResultCode> RunOperation(const DeskScript& script, const std::string& directory,
+                                       test::RecordingViews& views);
 
 } // namespace olk::fuzz

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OLK_FUZZ_CHECK(shown.has_value());
     OLK_FUZZ_CHECK(!shown->editable && shown->text.size() <= describedfile::kFixtureTextLimit);
     // The file holds the records padded to whole records, which the manager reads as they are.
-    const std::string padded = fixturefile::FixtureText(file.data() + datafile::kHeaderSize, file.size() - datafile::kHeaderSize);
+    const std::string padded =
+        fixturefile::FixtureText(file.data() + datafile::kHeaderSize, file.size() - datafile::kHeaderSize);
     OLK_FUZZ_CHECK(padded.compare(0, shown->text.size(), shown->text) == 0);
     return 0;
 }

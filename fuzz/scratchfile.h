@@ -12,8 +12,8 @@ namespace olk::fuzz {
 inline const std::string& ScratchDirectory()
 {
     static const std::string directory = [] {
-        std::string pattern = (::access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
-                              "/olkfuzz-XXXXXX";
+        std::string pattern =
+            (::access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) + "/olkfuzz-XXXXXX";
         return ::mkdtemp(pattern.data()) ? pattern : std::string("/tmp");
     }();
     return directory;

@@ -14,8 +14,7 @@ struct DialogMessage {
 };
 
 // Each kind of code has its own table.
-template <typename Code>
-using MessageTable = std::map<Code, DialogMessage>;
+template <typename Code> using MessageTable = std::map<Code, DialogMessage>;
 
 struct DialogButton {
     const char* caption;
@@ -37,8 +36,7 @@ inline std::vector<DialogButton> ButtonsOf(DialogButtons buttons)
 }
 
 // The message of a code in a table, or null.
-template <typename Code>
-const DialogMessage* FindMessage(const MessageTable<Code>& table, Code code)
+template <typename Code> const DialogMessage* FindMessage(const MessageTable<Code>& table, Code code)
 {
     const auto found = table.find(code);
     return found == table.end() ? nullptr : &found->second;

@@ -49,8 +49,7 @@ void EventLoop::Quit()
 void EventLoop::RunPending()
 {
     std::unique_lock lock(mutex_);
-    while (RunOne(lock)) {
-    }
+    while (RunOne(lock)) {}
 }
 
 } // namespace olk

@@ -14,7 +14,7 @@ inline uint16_t ReadWord(const uint8_t* buffer, std::size_t offset)
 inline uint32_t ReadDWord(const uint8_t* buffer, std::size_t offset)
 {
     return static_cast<uint32_t>(buffer[offset]) | (static_cast<uint32_t>(buffer[offset + 1]) << 8) |
-           (static_cast<uint32_t>(buffer[offset + 2]) << 16) | (static_cast<uint32_t>(buffer[offset + 3]) << 24);
+        (static_cast<uint32_t>(buffer[offset + 2]) << 16) | (static_cast<uint32_t>(buffer[offset + 3]) << 24);
 }
 
 inline void WriteWord(uint8_t* buffer, std::size_t offset, uint16_t value)

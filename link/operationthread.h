@@ -66,11 +66,9 @@ private:
     std::atomic<bool> abandoned_{false};
 };
 
-template <typename T>
-using OperationPtr = std::unique_ptr<T, OperationThread::Deleter>;
+template <typename T> using OperationPtr = std::unique_ptr<T, OperationThread::Deleter>;
 
-template <typename T, typename... Args>
-OperationPtr<T> MakeOperation(Args&&... args)
+template <typename T, typename... Args> OperationPtr<T> MakeOperation(Args&&... args)
 {
     return OperationPtr<T>(new T(std::forward<Args>(args)...));
 }

@@ -5,7 +5,8 @@
 namespace olk {
 
 PortaSeriale::PortaSeriale(std::string& portName, uint32_t baudRate, FlushFailureHandler onFlushFailure)
-    : device_(NewDevice()), onFlushFailure_(std::move(onFlushFailure))
+    : device_(NewDevice()),
+      onFlushFailure_(std::move(onFlushFailure))
 {
     if (const char* failure = Open(portName, baudRate)) {
         portName = failure;

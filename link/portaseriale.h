@@ -1,7 +1,7 @@
 #pragma once
 // The program's only access to the serial line: one COM device opened by name (on Linux resolved
-// through the port map, on Windows passed to the system as it is), raw 8N1 without flow control, DTR and RTS off, and reads and writes that block
-// for at most a total timeout fixed at construction.
+// through the port map, on Windows passed to the system as it is), raw 8N1 without flow control, DTR and RTS off, and
+// reads and writes that block for at most a total timeout fixed at construction.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "link/resultcodes.h"
 
-
 namespace olk {
 namespace {
 
@@ -13,21 +12,26 @@ const MessageTable<ResultCode>& Table()
         {result::kCannotOpenFile, {K::Warning, B::Ok, ": cannot open this file"}},
         {result::kReadError, {K::Error, B::Ok, "Error while reading the file"}},
         {result::kFileUnusable, {K::Error, B::Ok, "File is corrupted or wrong file has been chosen !"}},
-        {result::kChecksumMismatch, {K::Error, B::Ok, "CheckSum file error.\nFile is corrupted or wrong file has been chosen !"}},
+        {result::kChecksumMismatch,
+         {K::Error, B::Ok, "CheckSum file error.\nFile is corrupted or wrong file has been chosen !"}},
         {result::kCannotInitialize, {K::Error, B::Ok, "Cannot initialize device!"}},
         {result::kCannotCommunicate, {K::Error, B::Ok, "Cannot take up a communication !"}},
         {result::kNotResponding, {K::Error, B::Ok, "Mixer not responding !"}},
         {result::kBadAnswer, {K::Error, B::Ok, "Bad answer code from mixer !"}},
         {result::kInterrupted, {K::Information, B::Ok, "Transmission interrupted by user."}},
-        {result::kLineFailure, {K::Error, B::Ok, "Problems with communication or communication broken !\nControl the cable !"}},
+        {result::kLineFailure,
+         {K::Error, B::Ok, "Problems with communication or communication broken !\nControl the cable !"}},
         {result::kUpdated, {K::Information, B::Ok, "The mixer is updated well right !"}},
-        {result::kRevisionRefused, {K::Error, B::Ok,
-              "Mixer revision not completed !\nProbably the file was wrong or the trasmission has been lackfull !"}},
-        {result::kNotConfirmed, {K::Error, B::Ok,
-              "Communication lost !\nThe mixer has not confirmed the revision.\nControl the cable, please!"}},
+        {result::kRevisionRefused,
+         {K::Error, B::Ok,
+          "Mixer revision not completed !\nProbably the file was wrong or the trasmission has been lackfull !"}},
+        {result::kNotConfirmed,
+         {K::Error, B::Ok,
+          "Communication lost !\nThe mixer has not confirmed the revision.\nControl the cable, please!"}},
         {result::kIncompatibleModel, {K::Error, B::Ok, "The User Data file is not compatible with this mixer type!"}},
-        {result::kDataSumMismatch, {K::Error, B::Ok,
-              "The User Data CheckSum returned by the mixer\n does not corrispond to the CheckSum in the file!"}},
+        {result::kDataSumMismatch,
+         {K::Error, B::Ok,
+          "The User Data CheckSum returned by the mixer\n does not corrispond to the CheckSum in the file!"}},
         {result::kAskOverwrite, {K::Confirmation, B::YesNo, "File already exist!\nOverwrite?"}},
         {result::kWriteProtected, {K::Error, B::Ok, "Cannot create file. Control disk protection!"}},
         {result::kCannotCreate, {K::Error, B::Ok, "Cannot create file!"}},
@@ -38,10 +42,10 @@ const MessageTable<ResultCode>& Table()
         {result::kAskReplaceFixture, {K::Confirmation, B::YesNo, "Fixture already exist: replace it ?"}},
         {result::kInsufficientSpace, {K::Error, B::Ok, "Insufficient space on desk !"}},
         {result::kFixtureRemoved, {K::Information, B::Ok, "Fixture removed !"}},
-        {result::kRemovalRefused, {K::Warning, B::Ok,
-              "Mixer returned error !  Fixture not removed ! \n\nProbably the fixture is in patch."}},
-        {result::kFreeMemoryUnknown, {K::Warning, B::Ok,
-              "Unknown free memory space on desk!\nFirst try \"Refresh\" on Fixture Manager."}},
+        {result::kRemovalRefused,
+         {K::Warning, B::Ok, "Mixer returned error !  Fixture not removed ! \n\nProbably the fixture is in patch."}},
+        {result::kFreeMemoryUnknown,
+         {K::Warning, B::Ok, "Unknown free memory space on desk!\nFirst try \"Refresh\" on Fixture Manager."}},
     };
     return table;
 }
@@ -55,8 +59,7 @@ const DialogMessage* FindResultMessage(ResultCode code)
 
 bool IsQuestion(ResultCode code)
 {
-    return code == result::kAskOverwrite || code == result::kAskEditDescription ||
-           code == result::kAskReplaceFixture;
+    return code == result::kAskOverwrite || code == result::kAskEditDescription || code == result::kAskReplaceFixture;
 }
 
 std::string ResultText(ResultCode code, const std::string& fileName)

@@ -10,9 +10,9 @@
 namespace olk {
 
 struct FileType {
-    const char* extension;   // ".hex": files named *.hex in any letter case
-    const char* description; // what the desktop calls such a file
-    int iconIndex;           // into the icons the associations are given
+    const char* extension;             // ".hex": files named *.hex in any letter case
+    const char* description;           // what the desktop calls such a file
+    int iconIndex;                     // into the icons the associations are given
     const char* broaderType = nullptr; // a type every such file also is, so its programs are offered too
 };
 

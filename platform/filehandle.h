@@ -9,11 +9,11 @@ namespace olk::file {
 inline constexpr int kNoHandle = -1;
 
 enum class OpenMode {
-    ReadOnly,      // an existing file, for reading
-    ReadWrite,     // an existing file, for reading and writing
-    CreateNew,     // a new file for reading and writing; fails when the path exists
-    CreateAlways,  // a file for reading and writing, truncated when it exists
-    Append,        // a file for writing at its end, created when missing, never truncated
+    ReadOnly,     // an existing file, for reading
+    ReadWrite,    // an existing file, for reading and writing
+    CreateNew,    // a new file for reading and writing; fails when the path exists
+    CreateAlways, // a file for reading and writing, truncated when it exists
+    Append,       // a file for writing at its end, created when missing, never truncated
 };
 
 enum class Failure {
@@ -22,7 +22,7 @@ enum class Failure {
     AccessDenied,
     Exists,
     Missing,
-    NotRegular,     // a directory, device, FIFO or socket where a file was wanted
+    NotRegular, // a directory, device, FIFO or socket where a file was wanted
     Other,
 };
 

@@ -54,7 +54,9 @@ std::vector<std::string> ComPortNames()
 }
 
 PortMap::PortMap(const char* environment, SettingsStore* settings, PresentAdapters adapters)
-    : environment_(environment ? environment : ""), settings_(settings), adapters_(std::move(adapters))
+    : environment_(environment ? environment : ""),
+      settings_(settings),
+      adapters_(std::move(adapters))
 {
     if (adapters_.byId)
         NameAdapters();

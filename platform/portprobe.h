@@ -27,7 +27,7 @@ struct PortFacts {
     std::optional<UsbIdentity> usb; // for a USB adapter
     std::string byId;               // the adapter's /dev/serial/by-id link, empty when none
     PortAccess access = PortAccess::Fails;
-    std::string failure;            // the system's words, when the open Fails
+    std::string failure; // the system's words, when the open Fails
     // For a Busy device: the processes seen holding it, and whether some processes could not be
     // looked into (those of another user, unless this one is root).
     std::vector<PortHolder> holders;

@@ -34,8 +34,7 @@ public:
 
     // A value of the top level when group is empty. A stored value that needs more than
     // maxBytes, its terminating NUL included, does not fit the reader and counts as absent.
-    std::optional<std::string> Read(const std::string& group, const std::string& key,
-                                    std::size_t maxBytes) const;
+    std::optional<std::string> Read(const std::string& group, const std::string& key, std::size_t maxBytes) const;
     bool Write(const std::string& group, const std::string& key, const std::string& value);
     bool Remove(const std::string& group, const std::string& key);
 

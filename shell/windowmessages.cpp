@@ -2,7 +2,6 @@
 
 #include "link/resultcodes.h"
 
-
 namespace olk {
 namespace {
 

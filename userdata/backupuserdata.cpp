@@ -117,8 +117,7 @@ void BackupUserData::FreeDescriptionEditor()
     targets().mainWindow.FreeDescriptionEditor();
 }
 
-void BackupUserData::ReceiveHeader(const uint8_t* command, uint32_t length, const std::string& fixtureName,
-                                   int& budget)
+void BackupUserData::ReceiveHeader(const uint8_t* command, uint32_t length, const std::string& fixtureName, int& budget)
 {
     Connect(command, length);
     if (!fixtureName.empty()) {

@@ -14,8 +14,7 @@ namespace olk {
 
 class BackupUserData : public ProtocolloMixer {
 public:
-    BackupUserData(std::string portName, uint32_t requestedBaudRate, const DisplayTargets& targets,
-                   const Views& views);
+    BackupUserData(std::string portName, uint32_t requestedBaudRate, const DisplayTargets& targets, const Views& views);
 
     // The file handle belongs to the target file, which closes it.
     ~BackupUserData() override { fileHandle_ = file::kNoHandle; }

@@ -84,8 +84,8 @@ bool StoreDescription(int fileHandle, const std::string& editedText)
 {
     const std::vector<uint8_t> bytes = DescriptionBytes(editedText);
     return file::Seek(fileHandle, kDescriptionOffset) &&
-           file::Write(fileHandle, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) &&
-           file::Sync(fileHandle);
+        file::Write(fileHandle, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) &&
+        file::Sync(fileHandle);
 }
 
 std::optional<Header> ReadWellFormedHeader(const std::string& path)

@@ -14,13 +14,13 @@ namespace olk::datafile {
 inline constexpr std::size_t kHeaderSize = 256;
 inline constexpr std::size_t kRecordSize = 256;
 
-inline constexpr std::size_t kChecksumOffset = 0;       // 32-bit sum of every record byte
-inline constexpr std::size_t kModelCodeOffset = 4;      // desk model code
-inline constexpr std::size_t kSubCodeOffset = 5;        // desk sub-code
-inline constexpr std::size_t kRecordCountOffset = 8;    // 32-bit number of records
-inline constexpr std::size_t kReleaseOffset = 12;       // release text, NUL-terminated
+inline constexpr std::size_t kChecksumOffset = 0;    // 32-bit sum of every record byte
+inline constexpr std::size_t kModelCodeOffset = 4;   // desk model code
+inline constexpr std::size_t kSubCodeOffset = 5;     // desk sub-code
+inline constexpr std::size_t kRecordCountOffset = 8; // 32-bit number of records
+inline constexpr std::size_t kReleaseOffset = 12;    // release text, NUL-terminated
 inline constexpr std::size_t kReleaseSize = 8;
-inline constexpr std::size_t kDescriptionOffset = 20;   // description, NUL-terminated
+inline constexpr std::size_t kDescriptionOffset = 20; // description, NUL-terminated
 inline constexpr std::size_t kDescriptionSize = 128;
 inline constexpr std::size_t kDescriptionLimit = 127;   // its longest text: the NUL stays inside
 inline constexpr std::size_t kFixtureCountOffset = 156; // 16-bit, fixture-list headers only

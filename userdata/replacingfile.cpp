@@ -3,7 +3,8 @@
 namespace olk {
 
 ReplacingFile::ReplacingFile(std::string target, std::string protectedFile)
-    : target_(std::move(target)), protected_(std::move(protectedFile))
+    : target_(std::move(target)),
+      protected_(std::move(protectedFile))
 {
 }
 

@@ -13,10 +13,10 @@ namespace olk {
 class ReplacingFile {
 public:
     enum class Opening {
-        Created,         // open for writing
-        Exists,          // the target exists: ask before replacing it
-        WriteProtected,  // the medium is read-only
-        CannotCreate,    // any other failure, or a target that may not be replaced
+        Created,        // open for writing
+        Exists,         // the target exists: ask before replacing it
+        WriteProtected, // the medium is read-only
+        CannotCreate,   // any other failure, or a target that may not be replaced
     };
 
     // protectedFile: a file that must not be replaced by this one (the file a restore reads).
@@ -46,8 +46,7 @@ public:
 
 private:
     // The same, for a target already inspected.
-    static std::string RefusalOf(const file::Target& target, const std::string& path,
-                                 const std::string& protectedFile);
+    static std::string RefusalOf(const file::Target& target, const std::string& path, const std::string& protectedFile);
     Opening Opened(file::Failure failure) const;
 
     std::string target_;

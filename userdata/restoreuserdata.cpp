@@ -19,8 +19,8 @@ RestoreUserData::RestoreUserData(std::string portName, uint32_t requestedBaudRat
 
 int RestoreUserData::Prepare(const std::string& path)
 {
-    const ResultCode code = Guarded([&] { CheckRecordSum(OpenAndRead(path, [](const uint8_t*, uint32_t) {})); },
-                             result::kReadError);
+    const ResultCode code =
+        Guarded([&] { CheckRecordSum(OpenAndRead(path, [](const uint8_t*, uint32_t) {})); }, result::kReadError);
     if (code == result::kQuietEnd)
         return 1;
     ShowResultMessage(code);

@@ -118,8 +118,7 @@ void RunTool(const char* tool, const std::string& directory)
     char* arguments[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, tool, &actions, nullptr, arguments, environ) == 0)
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     posix_spawn_file_actions_destroy(&actions);
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/unfinishedfiles.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <atomic>
+#include <cerrno>
 #include <climits>
-#include <functional>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -48,13 +48,13 @@ Failure FailureOf(int error)
 // read-only file elsewhere.
 bool GrantsNoWrite(int handle)
 {
-    struct stat status{};
+    struct stat status {};
     return ::fstat(handle, &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 bool IsRegularFile(int handle)
 {
-    struct stat status{};
+    struct stat status {};
     return ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
 }
 
@@ -127,7 +127,7 @@ bool Seek(int handle, int64_t offset)
 
 int64_t Length(int handle)
 {
-    struct stat status{};
+    struct stat status {};
     if (::fstat(handle, &status) != 0)
         return -1;
     return static_cast<int64_t>(status.st_size);
@@ -175,7 +175,7 @@ std::string BaseNameOf(const std::string& path)
 // such as its standard output: never a file to replace.
 bool IsProcessHandleDirectory(const std::string& directory)
 {
-    struct statfs system{};
+    struct statfs system {};
     return ::statfs(directory.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
@@ -209,7 +209,7 @@ std::string HiddenNameBeside(const std::string& target, const char* what)
     if (base.size() > kHiddenBaseLimit)
         base.resize(kHiddenBaseLimit);
     return DirectoryOf(target) + "/." + base + ".olkmixer-" + what + "-" + std::to_string(::getpid()) + "-" +
-           std::to_string(made++);
+        std::to_string(made++);
 }
 
 // Gives a file opened with O_TMPFILE a name. Through /proc the link needs no privilege; the
@@ -224,7 +224,8 @@ bool LinkUnnamed(int handle, const std::string& path)
 
 // Tries fresh hidden names until one is free: make(name) is true once it took one, and leaves
 // errno at EEXIST when the name was taken.
-std::string TakeHiddenName(const std::string& target, const char* what, const std::function<bool(const std::string&)>& make)
+std::string TakeHiddenName(const std::string& target, const char* what,
+                           const std::function<bool(const std::string&)>& make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string hidden = HiddenNameBeside(target, what);
@@ -271,7 +272,7 @@ bool SyncDirectory(const std::string& directory)
 // The replacement takes the old file's permissions and, where the system lets it, its owner.
 void TakeOverAttributes(int handle, const std::string& target)
 {
-    struct stat old{};
+    struct stat old {};
     if (::stat(target.c_str(), &old) != 0)
         return;
     ::fchmod(handle, old.st_mode & 07777);
@@ -288,7 +289,7 @@ Target InspectTarget(const std::string& path)
     for (int hop = 0; hop < kLinkHops; ++hop) {
         if (IsProcessHandleDirectory(DirectoryOf(current)))
             return {TargetState::NotAFile, current};
-        struct stat status{};
+        struct stat status {};
         // Nothing to be seen there: whether a file can be made is for the creation to tell.
         if (::lstat(current.c_str(), &status) != 0)
             return {TargetState::Missing, current};
@@ -311,9 +312,10 @@ bool SameFile(const std::string& a, const std::string& b)
     const std::string second = PlaceOf(InspectTarget(b).path);
     if (first == second)
         return true;
-    struct stat one{}, other{};
+    struct stat one {
+    }, other{};
     return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
+        one.st_ino == other.st_ino;
 }
 
 int CreateBeside(const std::string& target, std::string* unfinished, Failure* failure)
@@ -336,9 +338,9 @@ bool Place(int handle, const std::string& unfinished, const std::string& target,
     if (unfinished.empty() && !replace)
         return LinkUnnamed(handle, target) && SyncDirectory(DirectoryOf(target));
     const std::string named = unfinished.empty() ? LinkUnnamedHidden(handle, target) : unfinished;
-    struct stat existing{};
+    struct stat existing {};
     const bool placed = !named.empty() && (replace || ::lstat(target.c_str(), &existing) != 0) &&
-                        ::rename(named.c_str(), target.c_str()) == 0;
+        ::rename(named.c_str(), target.c_str()) == 0;
     if (!placed && unfinished.empty() && !named.empty())
         ::unlink(named.c_str());
     if (placed && !unfinished.empty())

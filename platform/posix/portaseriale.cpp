@@ -52,7 +52,7 @@ bool ApplySettings(int fd, const termios& wanted, const termios& kept)
 // pseudo-terminal does not.
 bool IsUsbDevice(int fd)
 {
-    struct stat status{};
+    struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode))
         return false;
     const std::string link =
@@ -69,7 +69,8 @@ bool IsUsbDevice(int fd)
 std::optional<int> AskForLowLatency(int fd)
 {
     serial_struct serial{};
-    if (!IsUsbDevice(fd) || ioctl(fd, TIOCGSERIAL, &serial) != 0 || (static_cast<unsigned>(serial.flags) & ASYNC_LOW_LATENCY) != 0)
+    if (!IsUsbDevice(fd) || ioctl(fd, TIOCGSERIAL, &serial) != 0 ||
+        (static_cast<unsigned>(serial.flags) & ASYNC_LOW_LATENCY) != 0)
         return std::nullopt;
     const int previous = serial.flags;
     serial.flags |= ASYNC_LOW_LATENCY;
@@ -143,8 +144,8 @@ uint32_t Transfer(int fd, uint32_t multiplier, short direction, uint32_t count,
 
 struct PortaSeriale::Device {
     int fd = -1;
-    termios settings{};   // as read from the driver and changed for the line, kept for rate changes
-    uint32_t rate = 0;    // the rate the kept settings ask for
+    termios settings{}; // as read from the driver and changed for the line, kept for rate changes
+    uint32_t rate = 0;  // the rate the kept settings ask for
     uint32_t multiplier = 0;
     std::optional<int> latencyFlags; // the driver's flags before low latency was asked for
 };
@@ -168,8 +169,7 @@ const char* PortaSeriale::Open(const std::string& portName, uint32_t baudRate)
     const termios found = device.settings;
     MakeRaw8N1(device.settings);
     const std::optional<speed_t> speed = TermiosSpeed(baudRate);
-    if (!speed || cfsetspeed(&device.settings, *speed) != 0 ||
-        !ApplySettings(device.fd, device.settings, found))
+    if (!speed || cfsetspeed(&device.settings, *speed) != 0 || !ApplySettings(device.fd, device.settings, found))
         return "Ec3";
     LowerDtrAndRts(device.fd);
     device.latencyFlags = AskForLowLatency(device.fd);

@@ -3,8 +3,8 @@
 #include "platform/posix/lockeddevice.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -77,8 +77,8 @@ void ReadUsbIdentity(const fs::path& ttyDevice, PortFacts& facts)
     fs::path level = fs::canonical(ttyDevice, error);
     for (int up = 0; !error && up <= kLevelsUpToUsbDevice; ++up, level = level.parent_path()) {
         if (fs::exists(level / "idVendor", error)) {
-            facts.usb = UsbIdentity{FirstLine(level / "idVendor"), FirstLine(level / "idProduct"),
-                                    FirstLine(level / "serial")};
+            facts.usb =
+                UsbIdentity{FirstLine(level / "idVendor"), FirstLine(level / "idProduct"), FirstLine(level / "serial")};
             return;
         }
     }
@@ -111,7 +111,7 @@ bool LocksFile(const std::string& line, const struct stat& file, std::string* pi
     unsigned systemMajor = 0, systemMinor = 0;
     unsigned long long inode = 0;
     return std::sscanf(where.c_str(), "%x:%x:%llu", &systemMajor, &systemMinor, &inode) == 3 &&
-           systemMajor == major(file.st_dev) && systemMinor == minor(file.st_dev) && inode == file.st_ino;
+        systemMajor == major(file.st_dev) && systemMinor == minor(file.st_dev) && inode == file.st_ino;
 }
 
 // The lock table names the process that took the lock, whoever runs it: every user may read it.

@@ -29,7 +29,9 @@ std::string ThisProgramPath()
 
 FileAssociations::FileAssociations(std::string dataHome, std::string configHome, std::string programPath,
                                    std::vector<std::string> icons)
-    : dataHome_(std::move(dataHome)), configHome_(std::move(configHome)), programPath_(std::move(programPath)),
+    : dataHome_(std::move(dataHome)),
+      configHome_(std::move(configHome)),
+      programPath_(std::move(programPath)),
       icons_(std::move(icons))
 {
 }

@@ -2,9 +2,9 @@
 
 #include "platform/unfinishedfiles.h"
 
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -184,11 +184,10 @@ bool SameFile(const std::string& a, const std::string& b)
     const int other = OpenSystem(b, {0, OPEN_EXISTING}, nullptr);
     BY_HANDLE_FILE_INFORMATION oneInfo{}, otherInfo{};
     const bool same = one != kNoHandle && other != kNoHandle &&
-                      GetFileInformationByHandle(SystemHandle(one), &oneInfo) &&
-                      GetFileInformationByHandle(SystemHandle(other), &otherInfo) &&
-                      oneInfo.dwVolumeSerialNumber == otherInfo.dwVolumeSerialNumber &&
-                      oneInfo.nFileIndexHigh == otherInfo.nFileIndexHigh &&
-                      oneInfo.nFileIndexLow == otherInfo.nFileIndexLow;
+        GetFileInformationByHandle(SystemHandle(one), &oneInfo) &&
+        GetFileInformationByHandle(SystemHandle(other), &otherInfo) &&
+        oneInfo.dwVolumeSerialNumber == otherInfo.dwVolumeSerialNumber &&
+        oneInfo.nFileIndexHigh == otherInfo.nFileIndexHigh && oneInfo.nFileIndexLow == otherInfo.nFileIndexLow;
     Close(one);
     Close(other);
     return same;

@@ -59,8 +59,8 @@ std::optional<std::string> SettingsStore::Read(const std::string& group, const s
     std::vector<char> buffer(maxBytes);
     DWORD type = 0;
     DWORD size = static_cast<DWORD>(buffer.size());
-    if (RegQueryValueExA(settings.Get(), key.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size) != ERROR_SUCCESS ||
+    if (RegQueryValueExA(settings.Get(), key.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) !=
+            ERROR_SUCCESS ||
         type != REG_SZ)
         return std::nullopt;
     std::string value(buffer.data(), std::min<std::size_t>(size, buffer.size()));
@@ -76,8 +76,8 @@ bool SettingsStore::Write(const std::string& group, const std::string& key, cons
 {
     const OpenKey settings(path_, group);
     return settings.Get() &&
-           RegSetValueExA(settings.Get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+        RegSetValueExA(settings.Get(), key.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
 bool SettingsStore::Remove(const std::string& group, const std::string& key)
@@ -90,8 +90,7 @@ bool SettingsStore::Remove(const std::string& group, const std::string& key)
 }
 
 // Windows names its serial devices itself, so the port map has nothing to claim there.
-std::optional<std::string> SettingsStore::Claim(const std::string&, const std::vector<std::string>&,
-                                                const std::string&)
+std::optional<std::string> SettingsStore::Claim(const std::string&, const std::vector<std::string>&, const std::string&)
 {
     return std::nullopt;
 }

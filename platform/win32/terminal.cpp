@@ -1,7 +1,7 @@
 #include "platform/terminal.h"
 
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 
 namespace olk {
 namespace {
@@ -25,8 +25,8 @@ std::wstring Wide(const std::string& text, UINT codePage)
 std::string Narrow(const std::wstring& wide, UINT codePage)
 {
     const char* substitute = codePage == CP_UTF8 ? nullptr : "?";
-    const int length = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                           substitute, nullptr);
+    const int length =
+        WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, substitute, nullptr);
     std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
     if (length > 0)
         WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, substitute,

@@ -50,8 +50,8 @@ Bytes Block(const Bytes& image, std::size_t index)
 
 // What a PC makes of one transfer from the desk.
 struct Reception {
-    Bytes image;                 // the data bytes of every accepted block
-    std::map<int, int> badSums;  // block -> copies that arrived with a wrong sum
+    Bytes image;                // the data bytes of every accepted block
+    std::map<int, int> badSums; // block -> copies that arrived with a wrong sum
 };
 
 class DeskOnLine : public testing::Test {
@@ -253,13 +253,14 @@ TEST_F(DeskOnLine, ResendsTheWholeBlockAfterANak)
     Pc().Send(kAck);
     const Bytes next = Pc().Receive(kBlockSize);
     ASSERT_EQ(next.size(), kBlockSize);
-    EXPECT_TRUE(std::equal(next.begin(), next.begin() + 256, Desk().UserData().begin() + 256)) << "then the first record";
+    EXPECT_TRUE(std::equal(next.begin(), next.begin() + 256, Desk().UserData().begin() + 256))
+        << "then the first record";
 }
 
 TEST_F(DeskOnLine, SendsChosenBlocksWithAWrongSumSoManyTimes)
 {
-    for (const std::map<int, int>& corrupt : {std::map<int, int>{{0, 1}}, std::map<int, int>{{1, 2}, {4, 1}},
-                                              std::map<int, int>{{2, 15}}}) {
+    for (const std::map<int, int>& corrupt :
+         {std::map<int, int>{{0, 1}}, std::map<int, int>{{1, 2}, {4, 1}}, std::map<int, int>{{2, 15}}}) {
         DeskConfig config;
         config.faults.corruptSum = corrupt;
         Start(config);
@@ -342,7 +343,8 @@ TEST_F(DeskOnLine, AnswersRemovalsByWhatItHolds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeskConfig config;
-        config.fixtures = {Fixture{"PAR64", test::FixtureFile("PAR64", 300)}, Fixture{"WASH", test::FixtureFile("WASH", 400)}};
+        config.fixtures = {Fixture{"PAR64", test::FixtureFile("PAR64", 300)},
+                           Fixture{"WASH", test::FixtureFile("WASH", 400)}};
         config.patchedFixtures = {"WASH"};
         config.removeAnswer = c.override;
         Start(config);
@@ -523,7 +525,9 @@ TEST_F(DeskOnLine, SilentFaultsSendNothing)
              pc.Send(NameField("X"));
          }},
         {"no free memory answer", noFreeMemory, 0xA6, [](PcPort& pc) { pc.Send(command::kFreeMemory); }},
-        {"no firmware verdict", {}, std::nullopt,
+        {"no firmware verdict",
+         {},
+         std::nullopt,
          [](PcPort& pc) {
              pc.Send(command::kFirmware);
              if (pc.Receive(3).size() == 3)

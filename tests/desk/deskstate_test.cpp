@@ -37,7 +37,8 @@ TEST(DeskState, FixtureListRunsTheNamesAsOneStreamOverTheBlocks)
         std::size_t fixtures;
         uint32_t blocks;
     };
-    for (Case c : {Case{0, 0}, Case{1, 1}, Case{21, 1}, Case{22, 2}, Case{42, 2}, Case{43, 3}, Case{64, 3}, Case{65, 4}}) {
+    for (Case c :
+         {Case{0, 0}, Case{1, 1}, Case{21, 1}, Case{22, 2}, Case{42, 2}, Case{43, 3}, Case{64, 3}, Case{65, 4}}) {
         SCOPED_TRACE(c.fixtures);
         DeskConfig config = ConfigWithFixtures(c.fixtures);
         config.release = "3.07";
@@ -142,13 +143,19 @@ TEST(DeskState, FreeMemoryFollowsTheLibrary)
         std::size_t fixturesAfter;
     };
     const Step steps[] = {
-        {"a new fixture takes its size", [](DeskState& s) { EXPECT_TRUE(s.StoreFixture(FixtureFile("NEW", 200))); }, 800, 2},
-        {"a replacement gives the old size back", [](DeskState& s) { EXPECT_TRUE(s.StoreFixture(FixtureFile("OLD", 100))); }, 1000, 2},
-        {"a file without a name is not kept", [](DeskState& s) { EXPECT_FALSE(s.StoreFixture(Bytes(512, 0))); }, 1000, 2},
-        {"too big a fixture leaves no memory", [](DeskState& s) { EXPECT_TRUE(s.StoreFixture(FixtureFile("KEPT", 5000))); }, 0, 3},
+        {"a new fixture takes its size", [](DeskState& s) { EXPECT_TRUE(s.StoreFixture(FixtureFile("NEW", 200))); },
+         800, 2},
+        {"a replacement gives the old size back",
+         [](DeskState& s) { EXPECT_TRUE(s.StoreFixture(FixtureFile("OLD", 100))); }, 1000, 2},
+        {"a file without a name is not kept", [](DeskState& s) { EXPECT_FALSE(s.StoreFixture(Bytes(512, 0))); }, 1000,
+         2},
+        {"too big a fixture leaves no memory",
+         [](DeskState& s) { EXPECT_TRUE(s.StoreFixture(FixtureFile("KEPT", 5000))); }, 0, 3},
         {"a patched fixture stays", [](DeskState& s) { EXPECT_EQ(s.RemoveFixture("KEPT"), Removal::Patched); }, 0, 3},
-        {"an unknown name is refused", [](DeskState& s) { EXPECT_EQ(s.RemoveFixture("NONE"), Removal::Unknown); }, 0, 3},
-        {"a removal gives its size back", [](DeskState& s) { EXPECT_EQ(s.RemoveFixture(std::string("NEW\0\0\0", 6)), Removal::Removed); }, 200, 2},
+        {"an unknown name is refused", [](DeskState& s) { EXPECT_EQ(s.RemoveFixture("NONE"), Removal::Unknown); }, 0,
+         3},
+        {"a removal gives its size back",
+         [](DeskState& s) { EXPECT_EQ(s.RemoveFixture(std::string("NEW\0\0\0", 6)), Removal::Removed); }, 200, 2},
     };
     for (const Step& step : steps) {
         step.act(state);

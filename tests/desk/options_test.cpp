@@ -37,7 +37,9 @@ TEST(DeskOptions, EachOptionReachesItsSetting)
         {{"--firmware", "silent"}, [](const ProgramOptions& o) { EXPECT_FALSE(o.config.firmwareVerdict); }},
         {{"--firmware", "0xE6"}, [](const ProgramOptions& o) { EXPECT_EQ(o.config.firmwareVerdict, 0xE6); }},
         {{"--patched", "PAR64", "--patched", "WASH"},
-         [](const ProgramOptions& o) { EXPECT_EQ(o.config.patchedFixtures, (std::set<std::string>{"PAR64", "WASH"})); }},
+         [](const ProgramOptions& o) {
+             EXPECT_EQ(o.config.patchedFixtures, (std::set<std::string>{"PAR64", "WASH"}));
+         }},
         {{"--remove-answer", "0x00"}, [](const ProgramOptions& o) { EXPECT_EQ(o.config.removeAnswer, 0x00); }},
         {{"--pace", "--switch-settle", "40", "--idle-reset", "300"},
          [](const ProgramOptions& o) {

@@ -35,8 +35,8 @@ TEST(DeskProgram, PublishesItsDeviceServesTheDeskAndLeavesATranscript)
 {
     const std::string fixturePath = TempPath("par.fxt");
     const test::Bytes fixture = test::FixtureFile("PAR64", 64);
-    std::ofstream(fixturePath, std::ios::binary).write(reinterpret_cast<const char*>(fixture.data()),
-                                                       static_cast<std::streamsize>(fixture.size()));
+    std::ofstream(fixturePath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(fixture.data()), static_cast<std::streamsize>(fixture.size()));
     const std::string transcriptPath = TempPath("transcript.txt");
 
     Program desk({"--publish", "COM3", "--until-stdin-eof", "--free-memory", "777", "--fixture", fixturePath,

@@ -39,7 +39,8 @@ TEST(DeskLine, BytesCrossIntactOnlyAtTheSameSpeed)
         uint32_t deskRate;
         bool garbled;
     };
-    for (Case c : {Case{9600, 9600, false}, Case{57600, 57600, false}, Case{9600, 57600, true}, Case{115200, 9600, true}}) {
+    for (Case c :
+         {Case{9600, 9600, false}, Case{57600, 57600, false}, Case{9600, 57600, true}, Case{115200, 9600, true}}) {
         SCOPED_TRACE(testing::Message() << "pc " << c.pcRate << " desk " << c.deskRate);
         pc.SetRate(c.pcRate);
         line.SetDeskRate(c.deskRate);

@@ -49,8 +49,8 @@ double HiddenShare(QWidget& widget)
 void ClickOnScreen(const QWidget& widget)
 {
     const QPoint centre = widget.mapToGlobal(widget.rect().center());
-    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()),
-                                  "click", "1"});
+    QProcess::execute("xdotool",
+                      {"mousemove", "--sync", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
 }
 
 // The window the window manager gave the input to.

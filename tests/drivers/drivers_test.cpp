@@ -49,8 +49,7 @@ RigBoot Boot(desk::DeskConfig uartDesk, desk::DeskConfig usbDesk, const std::str
 
 // A suite's boot happens once, before its first test; a boot that did not report fails each test
 // with the reason.
-template <class Suite>
-class GuestSuite : public testing::Test {
+template <class Suite> class GuestSuite : public testing::Test {
 protected:
     static void SetUpTestSuite() { boot = std::make_unique<RigBoot>(Suite::Start()); }
     static void TearDownTestSuite() { boot.reset(); }
@@ -58,7 +57,8 @@ protected:
     {
         ASSERT_TRUE(boot->run.problem.empty()) << boot->run.problem;
         std::printf("guest run: %.1f s, the scenario from %.1f s of the guest's uptime\n",
-                    static_cast<double>(boot->run.took.count()) / 1000, std::atof(boot->run.Text("guest.booted").c_str()));
+                    static_cast<double>(boot->run.took.count()) / 1000,
+                    std::atof(boot->run.Text("guest.booted").c_str()));
     }
 
     static const GuestRun& Run() { return boot->run; }
@@ -69,7 +69,7 @@ protected:
     static std::string Said(const std::string& name)
     {
         return "\n" + name + ": status " + std::to_string(Run().Status(name)) + ", stdout:\n" +
-               Run().Text(name + ".out") + "stderr:\n" + Run().Text(name + ".err");
+            Run().Text(name + ".out") + "stderr:\n" + Run().Text(name + ".err");
     }
 
 private:
@@ -79,7 +79,7 @@ private:
 bool IsHandshake(const TranscriptEntry& entry)
 {
     return entry.direction == TranscriptEntry::Direction::DeskToPc && entry.bytes.size() == 3 &&
-           entry.bytes[0] == command::kHandshakeLead;
+        entry.bytes[0] == command::kHandshakeLead;
 }
 
 // The transcript in one piece per command, from the desk's handshake answer to the next one: the
@@ -281,8 +281,8 @@ void PrintUploadPace(const std::vector<TranscriptEntry>& transcript)
     const auto firstImageByte = handshake + 1;
     const double took = std::chrono::duration<double>(transcript.back().time - firstImageByte->time).count();
     const double lineTime = command::kFirmwareImageSize * 10.0 / 9600;
-    std::printf("image to verdict: %.1f s on the desk's side; the line's own time is %.1f s (%.0f %%)\n", took, lineTime,
-                100 * took / lineTime);
+    std::printf("image to verdict: %.1f s on the desk's side; the line's own time is %.1f s (%.0f %%)\n", took,
+                lineTime, 100 * took / lineTime);
 }
 
 TEST_F(Firmware, APacedUploadOverTheUartDrainsAndEndsWithTheDesksVerdict)

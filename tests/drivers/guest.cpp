@@ -34,7 +34,7 @@ public:
     {
         for (const auto& entry : fs::recursive_directory_iterator(tree)) {
             const std::string name = fs::relative(entry.path(), tree).string();
-            struct stat status{};
+            struct stat status {};
             lstat(entry.path().c_str(), &status);
             if (entry.is_symlink())
                 Add(name, S_IFLNK | 0777, fs::read_symlink(entry.path()).string());
@@ -68,8 +68,8 @@ private:
     void Add(const std::string& name, unsigned mode, const std::string& data)
     {
         char header[111];
-        std::snprintf(header, sizeof header, "070701%08X%08X%08X%08X%08X%08X%08zX%08X%08X%08X%08X%08zX%08X",
-                      ++inode_, mode, 0u, 0u, 1u, 0u, data.size(), 0u, 0u, 0u, 0u, name.size() + 1, 0u);
+        std::snprintf(header, sizeof header, "070701%08X%08X%08X%08X%08X%08X%08zX%08X%08X%08X%08X%08zX%08X", ++inode_,
+                      mode, 0u, 0u, 1u, 0u, data.size(), 0u, 0u, 0u, 0u, name.size() + 1, 0u);
         out_.write(header, 110);
         out_.write(name.c_str(), static_cast<std::streamsize>(name.size() + 1));
         Pad(110 + name.size() + 1);
@@ -204,7 +204,8 @@ GuestRun RunGuest(const GuestLines& lines, const std::string& script, const std:
 {
     GuestRun run;
     if (!fs::exists(kGuestDirectory / "root/init") || !fs::exists(kGuestDirectory / "vmlinux")) {
-        run.problem = "no guest in " + kGuestDirectory.string() + ": the test drivers.guest (make-guest.sh) lays it out";
+        run.problem =
+            "no guest in " + kGuestDirectory.string() + ": the test drivers.guest (make-guest.sh) lays it out";
         return run;
     }
     WorkDirectory work;
@@ -229,8 +230,8 @@ GuestRun RunGuest(const GuestLines& lines, const std::string& script, const std:
     const bool reported = ParseReport(ReadText(work.Path() / "report"), run.results);
     if (!reported)
         run.problem = "the guest did not report to its end (QEMU's exit status " + std::to_string(qemu.exitStatus) +
-                      (run.took >= limit ? ", stopped after " + std::to_string(limit.count()) + " s" : "") +
-                      "); QEMU said: " + qemu.err + qemu.out + "\nthe guest's console ends with:\n" + run.console;
+            (run.took >= limit ? ", stopped after " + std::to_string(limit.count()) + " s" : "") +
+            "); QEMU said: " + qemu.err + qemu.out + "\nthe guest's console ends with:\n" + run.console;
     else if (const std::string complaints = run.Text("guest.problems"); !complaints.empty())
         run.problem = "the guest: " + complaints;
     return run;

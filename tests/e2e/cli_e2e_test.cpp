@@ -3,9 +3,9 @@
 #include "desk/desksimulator.h"
 #include "tests/e2e/cliprogram.h"
 #include "tests/support/deskoncom1.h"
-#include "tests/support/testimages.h"
 #include "tests/support/settled.h"
 #include "tests/support/subprocess.h"
+#include "tests/support/testimages.h"
 #include "tests/support/wirebytes.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ protected:
         test::ForgetCliSettings();
     }
 
-    test::ProcessResult Cli(const std::vector<std::string>& arguments, const std::function<void(int)>& whileRunning = {})
+    test::ProcessResult Cli(const std::vector<std::string>& arguments,
+                            const std::function<void(int)>& whileRunning = {})
     {
         return test::RunCli(arguments, whileRunning);
     }
@@ -89,8 +90,9 @@ TEST_F(CliAnywhere, NoPortThatOpensSaysSoAndCannotInitialise)
     environment.MapPorts({});
     const auto result = Cli({"info"});
     EXPECT_EQ(result.exitStatus, 5);
-    EXPECT_EQ(result.err, "No Serial device available !\nPlese, check if any other program is using it !!\n"
-                          "Check if any other instance of this program is running !!!\n");
+    EXPECT_EQ(result.err,
+              "No Serial device available !\nPlese, check if any other program is using it !!\n"
+              "Check if any other instance of this program is running !!!\n");
     EXPECT_EQ(result.out, "");
 }
 
@@ -181,9 +183,9 @@ TEST_F(CliEndToEnd, TheBaudWordsAreTheListedRates)
               "olkmixer-cli: --baud takes auto, 9600, 19200, 38400, 57600, 115200, 230400 or 460800\n"
               "Try 'olkmixer-cli --help'.\n");
     const std::string help = Cli({"--help"}).out;
-    EXPECT_TRUE(help.starts_with(
-        "usage: olkmixer-cli [--port PORT] [--baud auto|9600|19200|38400|57600|115200|230400|460800]\n"
-        "                    [--trace FILE] COMMAND [ARGS]\n"))
+    EXPECT_TRUE(
+        help.starts_with("usage: olkmixer-cli [--port PORT] [--baud auto|9600|19200|38400|57600|115200|230400|460800]\n"
+                         "                    [--trace FILE] COMMAND [ARGS]\n"))
         << help;
     EXPECT_NE(help.find("  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
                         "                takes the fastest of 57600, 38400 and 19200 the driver accepts.\n"),

@@ -31,10 +31,10 @@ namespace {
 using test::AsBytes;
 using test::Bytes;
 using test::Concat;
+using test::PrintTo;
 using test::ReadFile;
 using test::Repeat;
 using test::WriteFile;
-using test::PrintTo;
 
 const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
 constexpr uint8_t kAck = 0xE6;
@@ -161,8 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BackupCase{"NewFile", false, {}, 0, kFourRecordProgress + kNoDescription + kBackupDone, true},
         BackupCase{"ExistingFileWithoutForce", true, {}, 100, "File already exist!\nOverwrite? No\n", false},
-        BackupCase{"ExistingFileWithForce", true, {"--force"}, 0,
-                   "File already exist!\nOverwrite? Yes\n" + kFourRecordProgress + kNoDescription + kBackupDone, true}),
+        BackupCase{"ExistingFileWithForce",
+                   true,
+                   {"--force"},
+                   0,
+                   "File already exist!\nOverwrite? Yes\n" + kFourRecordProgress + kNoDescription + kBackupDone,
+                   true}),
     test::CaseName);
 
 TEST_F(CliCommandsAnywhere, ABackupStoresTheDescriptionGivenAsTheEditorWould)
@@ -173,8 +177,7 @@ TEST_F(CliCommandsAnywhere, ABackupStoresTheDescriptionGivenAsTheEditorWould)
     const auto result = Cli({"backup", path, "--description", "Gala night\nCaf\xC3\xA9 stage"});
 
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(result.err,
-              kFourRecordProgress + "Would you Edit the description of the file ? Yes\n" + kBackupDone);
+    EXPECT_EQ(result.err, kFourRecordProgress + "Would you Edit the description of the file ? Yes\n" + kBackupDone);
     Bytes expected = desk->UserData();
     const Bytes field = datafile::DescriptionBytes("Gala night\r\nCaf\xE9 stage\r\n");
     std::copy(field.begin(), field.end(), expected.begin() + datafile::kDescriptionOffset);
@@ -242,21 +245,21 @@ const std::string kTooLong = "That holds more than the 127 bytes a description k
 
 INSTANTIATE_TEST_SUITE_P(
     Typed, AtATerminalTest,
-    testing::Values(
-        TypedAnswer{"OverwriteNoEdit", "y\nn\n", 0,
-                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kBackupDone, "From the desk"},
-        TypedAnswer{"No", "n\n", 100, kOverwriteAsked, ""},
-        TypedAnswer{"JustEnter", "\n", 100, kOverwriteAsked, ""},
-        TypedAnswer{"TwoLinesTyped", "y\ny\nGala night\n\nstage\n.\n", 0,
-                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kBackupDone,
-                    "Gala night\r\n\r\nstage"},
-        TypedAnswer{"NothingTypedKeepsTheDesks", "y\ny\n.\n", 0,
-                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kBackupDone,
-                    "From the desk"},
-        TypedAnswer{"TooLongIsAskedAgain", "y\ny\n" + std::string(128, 'x') + "\n.\nShort\n.\n", 0,
-                    kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kTooLong +
-                        kEditorShown.substr(kEditorShown.find("Type")) + kBackupDone,
-                    "Short"}),
+    testing::Values(TypedAnswer{"OverwriteNoEdit", "y\nn\n", 0,
+                                kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kBackupDone,
+                                "From the desk"},
+                    TypedAnswer{"No", "n\n", 100, kOverwriteAsked, ""},
+                    TypedAnswer{"JustEnter", "\n", 100, kOverwriteAsked, ""},
+                    TypedAnswer{"TwoLinesTyped", "y\ny\nGala night\n\nstage\n.\n", 0,
+                                kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kBackupDone,
+                                "Gala night\r\n\r\nstage"},
+                    TypedAnswer{"NothingTypedKeepsTheDesks", "y\ny\n.\n", 0,
+                                kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kBackupDone,
+                                "From the desk"},
+                    TypedAnswer{"TooLongIsAskedAgain", "y\ny\n" + std::string(128, 'x') + "\n.\nShort\n.\n", 0,
+                                kOverwriteAsked + kThreeRecordProgress + kDescriptionAsked + kEditorShown + kTooLong +
+                                    kEditorShown.substr(kEditorShown.find("Type")) + kBackupDone,
+                                "Short"}),
     test::CaseName);
 
 TEST_F(CliCommands, CtrlCDuringABackupKeepsTheOldFileAndLeavesNoPartOfTheNewOne)
@@ -335,8 +338,9 @@ TEST_F(CliCommandsAnywhere, ABackupFirstSavesTheDeskThenRestores)
     EXPECT_EQ(result.err, kFourRecordProgress + kNoDescription + kBackupDone + kFourRecordProgress + kUpdated);
     EXPECT_EQ(ReadFile(PathOf("before.wrk")), before);
     EXPECT_EQ(desk->UserData(), file);
-    EXPECT_EQ(test::SettledBytesFromPc(*desk),
-              Concat({ReceivingExchange(AsBytes(command::kBackup), 5), SendingExchange(AsBytes(command::kRestore), file)}));
+    EXPECT_EQ(
+        test::SettledBytesFromPc(*desk),
+        Concat({ReceivingExchange(AsBytes(command::kBackup), 5), SendingExchange(AsBytes(command::kRestore), file)}));
 }
 
 TEST_F(CliCommandsAnywhere, ABackupFirstThatIsNotDoneStopsTheRestore)
@@ -480,10 +484,13 @@ TEST_P(FixtureSaveAnywhere, AnExistingOutputIsReplacedOnlyWhenAllowed)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FixtureSaveAnywhere,
-    testing::Values(SaveCase{"WithoutForce", {}, 100, kOneBlockProgress + "File already exist!\nOverwrite? No\n", false},
-                    SaveCase{"WithForce", {"--force"}, 0,
-                             kOneBlockProgress + "File already exist!\nOverwrite? Yes\nThe Fixture has been saved !\n",
-                             true}),
+    testing::Values(
+        SaveCase{"WithoutForce", {}, 100, kOneBlockProgress + "File already exist!\nOverwrite? No\n", false},
+        SaveCase{"WithForce",
+                 {"--force"},
+                 0,
+                 kOneBlockProgress + "File already exist!\nOverwrite? Yes\nThe Fixture has been saved !\n",
+                 true}),
     test::CaseName);
 
 TEST_F(CliCommandsAnywhere, AnUnknownFixtureIsReportedAndNothingIsSaved)
@@ -542,12 +549,13 @@ TEST_P(FixtureReplaceAnywhere, ANameOnTheDeskInAnyLetterCaseIsReplacedOnlyWhenAl
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FixtureReplaceAnywhere,
-    testing::Values(ReplaceCase{"WithoutReplace", {}, 100,
-                                kOneBlockProgress + "Fixture already exist: replace it ? No\n", false},
-                    ReplaceCase{"WithReplace", {"--replace"}, 0,
-                                kOneBlockProgress + "Fixture already exist: replace it ? Yes\n" + kOneBlockProgress +
-                                    kUpdated,
-                                true}),
+    testing::Values(
+        ReplaceCase{"WithoutReplace", {}, 100, kOneBlockProgress + "Fixture already exist: replace it ? No\n", false},
+        ReplaceCase{"WithReplace",
+                    {"--replace"},
+                    0,
+                    kOneBlockProgress + "Fixture already exist: replace it ? Yes\n" + kOneBlockProgress + kUpdated,
+                    true}),
     test::CaseName);
 
 struct RemoveCase {
@@ -581,7 +589,10 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, FixtureRemoveAnywhere,
     testing::Values(RemoveCase{"WithoutYes", "WASH", {}, 100, "Remove Fixture ? No\n", false},
                     RemoveCase{"WithYes", "WASH", {"--yes"}, 0, "Remove Fixture ? Yes\nFixture removed !\n", true},
-                    RemoveCase{"InThePatch", "spot", {"--yes"}, 41,
+                    RemoveCase{"InThePatch",
+                               "spot",
+                               {"--yes"},
+                               41,
                                "Remove Fixture ? Yes\nMixer returned error !  Fixture not removed ! \n\nProbably the "
                                "fixture is in patch.\n",
                                true}),
@@ -647,11 +658,10 @@ TEST_P(DescriptionRewriteAnywhere, ChangesTheDescriptionFieldAndNothingElse)
     EXPECT_EQ(ReadFile(path), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DescriptionRewriteAnywhere,
-    testing::Values(RewriteCase{"Set", {"--set", "Tour 2025\nRig B"}, "Tour 2025\r\nRig B\r\n"},
-                    RewriteCase{"Clear", {"--clear"}, ""}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Texts, DescriptionRewriteAnywhere,
+                         testing::Values(RewriteCase{"Set", {"--set", "Tour 2025\nRig B"}, "Tour 2025\r\nRig B\r\n"},
+                                         RewriteCase{"Clear", {"--clear"}, ""}),
+                         test::CaseName);
 
 struct UnusableCase {
     std::string name;
@@ -750,24 +760,23 @@ TEST_F(CliCommands, DataIsConvertedToTheTerminalsEncoding)
 
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_EQ(result.out.find("Release: 1.2"), result.out.find('\n') + 1);
-    EXPECT_TRUE(std::all_of(result.out.begin(), result.out.end(),
-                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        << result.out;
+    EXPECT_TRUE(std::all_of(result.out.begin(), result.out.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x80;
+    })) << result.out;
 }
 
 TEST_F(CliCommandsAnywhere, CommandUsageErrorsExitWith64)
 {
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"backup"},
-             {"backup", "a", "b"},
-             {"backup", "a", "--yes"},
-             {"fixtures"},
-             {"fixtures", "bogus"},
-             {"fixtures", "get"},
-             {"fixtures", "get", "THIRTEENCHARS"},
-             {"restore", "a", "--force"},
-             {"describe", "a", "--set", "x", "--clear"},
-             {"--trace"}}) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"backup"},
+                                                                       {"backup", "a", "b"},
+                                                                       {"backup", "a", "--yes"},
+                                                                       {"fixtures"},
+                                                                       {"fixtures", "bogus"},
+                                                                       {"fixtures", "get"},
+                                                                       {"fixtures", "get", "THIRTEENCHARS"},
+                                                                       {"restore", "a", "--force"},
+                                                                       {"describe", "a", "--set", "x", "--clear"},
+                                                                       {"--trace"}}) {
         const auto result = test::RunCli(arguments);
         EXPECT_EQ(result.exitStatus, 64) << testing::PrintToString(arguments);
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;

@@ -63,8 +63,8 @@ struct Row {
 
 const char* OperationName(Op operation)
 {
-    static const char* const names[] = {"backup", "restore", "firmware", "fixture list", "get fixture",
-                                        "add fixture", "remove fixture", "fixture save"};
+    static const char* const names[] = {"backup",      "restore",     "firmware",       "fixture list",
+                                        "get fixture", "add fixture", "remove fixture", "fixture save"};
     return names[static_cast<int>(operation)];
 }
 
@@ -218,7 +218,7 @@ protected:
     bool FilesIntact(const std::vector<std::string>& before) const
     {
         return Listing() == before && test::ReadFile(TargetPath("earlier.wrk")) == earlierBackup_ &&
-               test::ReadFile(TargetPath("earlier.fxt")) == earlierFixture_;
+            test::ReadFile(TargetPath("earlier.fxt")) == earlierFixture_;
     }
 
     std::vector<std::string> Listing() const
@@ -359,8 +359,7 @@ const Row kRows[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, testing::ValuesIn(kRows),
-                         test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrixTest, testing::ValuesIn(kRows), test::CaseName);
 
 } // namespace
 } // namespace olk

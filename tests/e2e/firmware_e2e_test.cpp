@@ -119,7 +119,8 @@ TEST_F(FirmwareEndToEnd, TheImageGoesOutWholeAt9600WithoutABaudValue)
     EXPECT_EQ(positions.back(), "progress.position=100");
     EXPECT_EQ(std::count(positions.begin(), positions.end(), "progress.position=100"), 1);
     EXPECT_EQ(views.Matching("baudValue=57600"), std::vector<std::string>{});
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Information: The mixer is updated well right !"});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Information: The mixer is updated well right !"});
 }
 
 struct VerdictCase {
@@ -165,7 +166,8 @@ TEST_F(FirmwareEndToEnd, CancelStopsAfterThePieceInFlight)
     const std::size_t imageBytes = sent.size() - 3;
     EXPECT_EQ(imageBytes % 512, 0u);
     EXPECT_LT(imageBytes, image.size());
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Information: Transmission interrupted by user."});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Information: Transmission interrupted by user."});
 }
 
 TEST_F(FirmwareEndToEnd, APieceTheLineTakesOnlyInPartIsContinued)

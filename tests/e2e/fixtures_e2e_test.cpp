@@ -23,8 +23,8 @@ namespace {
 using test::AsBytes;
 using test::Bytes;
 using test::Concat;
-using test::RecordingFixtures;
 using test::PrintTo;
+using test::RecordingFixtures;
 
 const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
 const Bytes kAck = {0xE6};
@@ -199,8 +199,7 @@ TEST_F(FixturesEndToEnd, AHeaderAnnouncingMoreThanAnyDeskHoldsEndsTheDownloadUnr
     StartDesk(config);
     EXPECT_EQ(Get("BIG"), 10);
     EXPECT_TRUE(fixtures.downloaded.empty());
-    EXPECT_EQ(test::SettledBytesFromPc(*desk),
-              Concat({AsBytes(command::kGetFixture), k57600, NameBytes("BIG"), kAck}));
+    EXPECT_EQ(test::SettledBytesFromPc(*desk), Concat({AsBytes(command::kGetFixture), k57600, NameBytes("BIG"), kAck}));
 }
 
 TEST_F(FixturesEndToEnd, ANewFixtureIsSentEvenWithNoFreeMemoryAndTheListIsFetchedAgain)
@@ -215,7 +214,8 @@ TEST_F(FixturesEndToEnd, ANewFixtureIsSentEvenWithNoFreeMemoryAndTheListIsFetche
     EXPECT_TRUE(fixtures.shown);
     EXPECT_TRUE(test::Eventually([&] { return !desk->Fixtures().empty(); }));
     EXPECT_EQ(desk->Fixtures().back().file, image);
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Information: The mixer is updated well right !"});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Information: The mixer is updated well right !"});
 }
 
 TEST_F(FixturesEndToEnd, WithoutAListTheFreeMemoryIsUnknownAndNothingIsSent)
@@ -234,7 +234,8 @@ TEST_F(FixturesEndToEnd, AReplacementIsAskedForInAnyLetterCaseAndNoSendsNothing)
     fixtures.names = {"wash"};
     fixtures.deskFree = 100000;
     EXPECT_EQ(Add(WriteFixture(desk::test::FixtureFile("WASH", 30))), 0);
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Confirm: Fixture already exist: replace it ?"});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Confirm: Fixture already exist: replace it ?"});
     EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
     EXPECT_EQ(views.endedNotices, 1);
 }

@@ -49,8 +49,8 @@ std::string Quoted(const std::string& word)
 void Report(const std::string& rule, const std::string& situation, const std::string& outcome, bool held)
 {
     if (const char* path = std::getenv("OLK_HOSTILE_REPORT"))
-        std::ofstream(path, std::ios::app) << "| " << rule << " | " << situation << " | " << outcome << " | "
-                                           << (held ? "yes" : "NO") << " |\n";
+        std::ofstream(path, std::ios::app)
+            << "| " << rule << " | " << situation << " | " << outcome << " | " << (held ? "yes" : "NO") << " |\n";
 }
 
 class HostileCaller : public testing::Test, public test::DeskOnCom1 {
@@ -75,10 +75,11 @@ protected:
         std::string command = environmentSettings + " " + Quoted(OLKMIXER_CLI) + " --port COM1";
         for (const auto& argument : arguments)
             command += " " + Quoted(argument);
-        const std::string script = command + " " + redirections.substr(0, redirections.find('|')) + "; echo $? > " +
-                                   Quoted(PathOf(".status"));
+        const std::string script =
+            command + " " + redirections.substr(0, redirections.find('|')) + "; echo $? > " + Quoted(PathOf(".status"));
         const auto pipe = redirections.find('|');
-        const std::string whole = pipe == std::string::npos ? script : "{ " + script + "; } " + redirections.substr(pipe);
+        const std::string whole =
+            pipe == std::string::npos ? script : "{ " + script + "; } " + redirections.substr(pipe);
         auto result = test::RunProgram("/bin/sh", {"-c", whole});
         std::ifstream(PathOf(".status")) >> result.exitStatus;
         std::filesystem::remove(PathOf(".status"));
@@ -125,15 +126,14 @@ TEST_P(StreamTest, ABackupHoldsTheDesksBytesAndTheStatusTellsWhatWasLost)
     Report("1, 2", "backup with " + GetParam().name, "exit " + std::to_string(result.exitStatus), held);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hostile, StreamTest,
-    testing::Values(StreamCase{"standard input closed", "0<&-", 0},
-                    StreamCase{"standard output closed", ">&-", 0},
-                    StreamCase{"standard error closed", "2>&-", 0},
-                    StreamCase{"all three closed", "0<&- >&- 2>&-", 0},
-                    StreamCase{"messages into a reader that stops at once", "2>&1 | true", 74},
-                    StreamCase{"messages into a full disk", "2>/dev/full", 74}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Hostile, StreamTest,
+                         testing::Values(StreamCase{"standard input closed", "0<&-", 0},
+                                         StreamCase{"standard output closed", ">&-", 0},
+                                         StreamCase{"standard error closed", "2>&-", 0},
+                                         StreamCase{"all three closed", "0<&- >&- 2>&-", 0},
+                                         StreamCase{"messages into a reader that stops at once", "2>&1 | true", 74},
+                                         StreamCase{"messages into a full disk", "2>/dev/full", 74}),
+                         test::CaseName);
 
 TEST_F(HostileCaller, AFixtureIsSavedThoughItsTextFindsNoReader)
 {
@@ -203,7 +203,8 @@ TEST_P(SignalTest, CancelsTheBackupAndLeavesTheOldFileOrNothing)
 
     EXPECT_EQ(result.exitStatus, 9) << result.err;
     EXPECT_NE(result.err.find("Transmission interrupted by user.\n"), std::string::npos) << result.err;
-    const std::vector<std::string> expected = c.existing ? std::vector<std::string>{"show.wrk"} : std::vector<std::string>{};
+    const std::vector<std::string> expected =
+        c.existing ? std::vector<std::string>{"show.wrk"} : std::vector<std::string>{};
     EXPECT_EQ(Files(), expected);
     if (c.existing) {
         EXPECT_EQ(ReadFile(path), kOldBackup);
@@ -214,13 +215,14 @@ TEST_P(SignalTest, CancelsTheBackupAndLeavesTheOldFileOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, SignalTest,
-                         testing::Values(SignalCase{"SIGTERM", SIGTERM, 1, true}, SignalCase{"SIGTERM", SIGTERM, 1, false},
+                         testing::Values(SignalCase{"SIGTERM", SIGTERM, 1, true},
+                                         SignalCase{"SIGTERM", SIGTERM, 1, false},
                                          SignalCase{"SIGHUP", SIGHUP, 1, true}, SignalCase{"SIGHUP", SIGHUP, 1, false},
                                          SignalCase{"three SIGINTs", SIGINT, 3, true},
                                          SignalCase{"three SIGINTs", SIGINT, 3, false}),
                          [](const testing::TestParamInfo<SignalCase>& testCase) {
                              return std::to_string(testCase.param.signal) + "x" + std::to_string(testCase.param.times) +
-                                    (testCase.param.existing ? "OverAFile" : "OntoANewName");
+                                 (testCase.param.existing ? "OverAFile" : "OntoANewName");
                          });
 
 // Not even SIGKILL, which no program can answer, leaves part of a backup under any name: the new
@@ -239,8 +241,8 @@ TEST_F(HostileCaller, SigkillMidBackupLeavesTheOldFileOrNothing)
         });
         const std::vector<std::string> expected =
             existing ? std::vector<std::string>{"show.wrk"} : std::vector<std::string>{};
-        const bool held = result.exitStatus == 128 + SIGKILL && Files() == expected &&
-                          (!existing || ReadFile(path) == kOldBackup);
+        const bool held =
+            result.exitStatus == 128 + SIGKILL && Files() == expected && (!existing || ReadFile(path) == kOldBackup);
         EXPECT_EQ(result.exitStatus, 128 + SIGKILL);
         EXPECT_EQ(Files(), expected);
         if (existing) {
@@ -311,13 +313,13 @@ TEST_P(TargetTest, IsNeverReplacedByABackupOrAFixtureSave)
     StartDesk(config);
     const std::string path = PathOf("target");
     GetParam().make(path);
-    struct stat before{};
+    struct stat before {};
     lstat(path.c_str(), &before);
 
     const auto backup = Cli({"backup", path, "--force"});
     const auto save = Cli({"fixtures", "get", "FIX0", "--output", path, "--force"});
 
-    struct stat after{};
+    struct stat after {};
     lstat(path.c_str(), &after);
     for (const auto& result : {backup, save}) {
         EXPECT_EQ(result.exitStatus, 33);
@@ -369,7 +371,8 @@ TEST_F(HostileCaller, ABackupFirstIntoTheFileToRestoreIsRefusedBeforeAnyTraffic)
     WriteFile(path, file);
     LinkTo("show.wrk", PathOf("alias.wrk"));
     std::filesystem::create_hard_link(path, PathOf("hard.wrk"));
-    for (const std::string& backup : {path, environment.Directory() + "/./show.wrk", PathOf("alias.wrk"), PathOf("hard.wrk")}) {
+    for (const std::string& backup :
+         {path, environment.Directory() + "/./show.wrk", PathOf("alias.wrk"), PathOf("hard.wrk")}) {
         SCOPED_TRACE(backup);
         const auto result = Cli({"restore", path, "--backup-first", backup, "--force"});
         EXPECT_EQ(result.exitStatus, 33);
@@ -405,8 +408,9 @@ TEST_P(InputTest, IsRefusedAtOnceWithTheDefinedResult)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(result.exitStatus, GetParam().exitStatus) << result.err;
     EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
-    Report("7, 8", GetParam().name, "exit " + std::to_string(result.exitStatus) + " in " +
-                                        std::to_string(static_cast<int>(seconds * 1000)) + " ms",
+    Report("7, 8", GetParam().name,
+           "exit " + std::to_string(result.exitStatus) + " in " + std::to_string(static_cast<int>(seconds * 1000)) +
+               " ms",
            result.exitStatus == GetParam().exitStatus);
 }
 
@@ -430,10 +434,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InputCase{"a FIFO with no writer to restore", {"restore", "IN"}, MakeFifo, 1},
                     InputCase{"a FIFO with no writer as firmware", {"firmware", "IN"}, MakeFifo, 1},
                     InputCase{"a FIFO with no writer to describe", {"describe", "IN"}, MakeFifo, 1},
-                    InputCase{"a directory to restore", {"restore", "IN"},
-                              [](const std::string& p) { std::filesystem::create_directory(p); }, 1},
-                    InputCase{"a link to a device to restore", {"restore", "IN"},
-                              [](const std::string& p) { LinkTo("/dev/zero", p); }, 1},
+                    InputCase{"a directory to restore",
+                              {"restore", "IN"},
+                              [](const std::string& p) { std::filesystem::create_directory(p); },
+                              1},
+                    InputCase{"a link to a device to restore",
+                              {"restore", "IN"},
+                              [](const std::string& p) { LinkTo("/dev/zero", p); },
+                              1},
                     InputCase{"a sparse 64 GiB .hex", {"firmware", "IN"}, MakeSparse, 3},
                     InputCase{"a sparse 64 GiB .WRK that keeps the length rule", {"restore", "IN"}, MakeSparseWork, 3}),
     test::CaseName);
@@ -457,10 +465,11 @@ TEST_F(HostileCaller, ControlsFromADeskOrAFileAreShownEscaped)
     for (const char control : {'\x1B', '\x07', '\r'})
         EXPECT_EQ(shown.find(control), std::string::npos) << static_cast<int>(control);
     EXPECT_EQ(shown.find("\xC2\x81"), std::string::npos);
-    for (const char* escaped : {"Release: 2\\x1B[2J", "\\x1B]0;pwn\\x07", "a\\x1B[31mred\\x07\\x81\xE2\x80\xBA\nnext\\x0Dover"})
+    for (const char* escaped :
+         {"Release: 2\\x1B[2J", "\\x1B]0;pwn\\x07", "a\\x1B[31mred\\x07\\x81\xE2\x80\xBA\nnext\\x0Dover"})
         EXPECT_NE(shown.find(escaped), std::string::npos) << escaped << "\n" << shown;
-    Report("9", "ESC, BEL, CR, C1 and undefined bytes in a release, a fixture name and a description",
-           "shown as \\xNN", shown.find('\x1B') == std::string::npos);
+    Report("9", "ESC, BEL, CR, C1 and undefined bytes in a release, a fixture name and a description", "shown as \\xNN",
+           shown.find('\x1B') == std::string::npos);
 }
 
 // ---- a medium that loses a flush -----------------------------------------------------------
@@ -474,7 +483,7 @@ TEST_F(HostileCaller, ABackupIsFlushedBeforeItTakesItsNameAndTheDirectoryAfter)
     const std::string log = PathOf("sync.log");
     // A sanitizer's runtime would rather come first among the libraries; here it follows ours.
     const std::string preload = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" LD_PRELOAD=" +
-                                Quoted(OLK_SYNC_FAULTS) + " OLK_SYNC_LOG=" + Quoted(log);
+        Quoted(OLK_SYNC_FAULTS) + " OLK_SYNC_LOG=" + Quoted(log);
 
     const auto done = Shell({"backup", path, "--force", "--description", "night"}, "2>/dev/null", preload);
     std::ifstream in(log);

@@ -72,7 +72,8 @@ TEST_F(LinkEndToEnd, GetInfoShowsModelAndReleaseAndTheNegotiatedRateWhileItRuns)
     ASSERT_NE(shown, log.end());
     EXPECT_NE(std::find(log.begin(), shown, "baudValue=57600"), shown);
     EXPECT_NE(std::find(log.begin(), shown, "greenBar=57600"), shown);
-    EXPECT_EQ(views.Matching("progress.position"), (std::vector<std::string>{"progress.position=0", "progress.position=100"}));
+    EXPECT_EQ(views.Matching("progress.position"),
+              (std::vector<std::string>{"progress.position=0", "progress.position=100"}));
     EXPECT_EQ(views.baudValue, "0");
     EXPECT_EQ(views.baudBar, "idle");
     EXPECT_EQ(views.endedNotices, 1);
@@ -229,7 +230,8 @@ TEST_F(LinkEndToEnd, CancelDuringAReceiveEndsWithinOneReadAndSendsNothingMore)
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - cancelledAt).count(), 3.0);
     // The header was accepted before the progress window showed; the list block in flight is not.
     EXPECT_EQ(test::SettledBytesFromPc(*desk), Concat({kListCommand, k57600, kAck}));
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Information: Transmission interrupted by user."});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Information: Transmission interrupted by user."});
     EXPECT_EQ(views.mixerName, "    Korvan 1  ");
 }
 

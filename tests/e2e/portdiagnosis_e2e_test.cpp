@@ -66,12 +66,13 @@ TEST_F(PortDiagnosis, TheCopyUsingAPortIsNamedInTheListingAndToASecondCopy)
     EXPECT_EQ(first.exitStatus, 9) << first.err;
     EXPECT_EQ(listing.exitStatus, 0);
     char line[256];
-    std::snprintf(line, sizeof line, "COM1  %-24s does not open\n      busy, held by %s\n",
-                  slow.DevicePath().c_str(), holder.c_str());
+    std::snprintf(line, sizeof line, "COM1  %-24s does not open\n      busy, held by %s\n", slow.DevicePath().c_str(),
+                  holder.c_str());
     EXPECT_EQ(ListingOf(listing.out, "COM1"), line);
     EXPECT_EQ(second.exitStatus, 5);
-    EXPECT_EQ(second.err, std::string(kCannotInitialize) + "olkmixer-cli: COM1 (" + slow.DevicePath() +
-                              "): busy, held by " + holder + "\n");
+    EXPECT_EQ(second.err,
+              std::string(kCannotInitialize) + "olkmixer-cli: COM1 (" + slow.DevicePath() + "): busy, held by " +
+                  holder + "\n");
 }
 
 struct UnopenedCase {

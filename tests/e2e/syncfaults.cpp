@@ -22,8 +22,7 @@ void Log(const char* event)
     }
 }
 
-template <typename Function>
-Function Next(const char* name)
+template <typename Function> Function Next(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
@@ -32,7 +31,7 @@ Function Next(const char* name)
 
 extern "C" int fsync(int handle)
 {
-    struct stat status{};
+    struct stat status {};
     const bool directory = fstat(handle, &status) == 0 && S_ISDIR(status.st_mode);
     Log(directory ? "sync directory" : "sync file");
     if (!directory && std::getenv("OLK_SYNC_FAIL")) {

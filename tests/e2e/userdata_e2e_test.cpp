@@ -22,9 +22,9 @@
 namespace olk {
 namespace {
 
+using test::PrintTo;
 using test::ReadFile;
 using test::WriteFile;
-using test::PrintTo;
 
 using test::AsBytes;
 using test::Bytes;
@@ -33,8 +33,6 @@ using test::Concat;
 const std::string kOverwrite = "dialog Confirm: File already exist!\nOverwrite?";
 const std::string kEditQuestion = "dialog Confirm: Would you Edit the description of the file ?";
 const std::string kBackupDone = "dialog Information: The Backup process is done !";
-
-
 
 // A user data image of the given model with its records sealed into the header.
 Bytes WorkFileOfModel(uint8_t modelCode, std::size_t records = 2)
@@ -48,8 +46,7 @@ class UserDataEndToEnd : public testing::Test, public test::DeskOnCom1 {
 protected:
     std::vector<std::string> FilesInDirectory() const { return environment.FileNames(); }
 
-    template <typename Operation>
-    int Run(const std::string& argument)
+    template <typename Operation> int Run(const std::string& argument)
     {
         return test::ReportedCode(test::RunOnCom1<Operation>(views, {test::Takes::File, argument}));
     }
@@ -183,14 +180,17 @@ TEST_P(FailedBackupTest, IntoANewNameLeavesNoFileBehind)
     EXPECT_TRUE(FilesInDirectory().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, FailedBackupTest,
-    testing::Values(FailureCase{"SilentDesk", [](desk::Faults& f) { f.silent = true; }, 7, false},
-                    FailureCase{"ChecksumMismatch", [](desk::Faults& f) { f.wrongDataSum = true; }, 4, false},
-                    FailureCase{"Cancel", [](desk::Faults&) {}, 9, true},
-                    FailureCase{"FifteenRefusals", [](desk::Faults& f) { f.corruptSum = {{0, 5}, {1, 5}, {2, 5}}; }, 10,
-                                false}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Failures, FailedBackupTest,
+                         testing::Values(FailureCase{"SilentDesk", [](desk::Faults& f) { f.silent = true; }, 7, false},
+                                         FailureCase{"ChecksumMismatch", [](desk::Faults& f) { f.wrongDataSum = true; },
+                                                     4, false},
+                                         FailureCase{"Cancel", [](desk::Faults&) {}, 9, true},
+                                         FailureCase{"FifteenRefusals",
+                                                     [](desk::Faults& f) {
+                                                         f.corruptSum = {{0, 5}, {1, 5}, {2, 5}};
+                                                     },
+                                                     10, false}),
+                         test::CaseName);
 
 TEST_F(UserDataEndToEnd, AChecksumMismatchNeverAsksForADescription)
 {
@@ -237,16 +237,23 @@ TEST_P(RefusedRestoreTest, IsRefusedBeforeThePortOpens)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedRestoreTest,
-    testing::Values(
-        BadFileCase{"OneByteTooLong", [](Bytes& b) { b.push_back(0); }, 3,
-                    "dialog Error: File is corrupted or wrong file has been chosen !"},
-        BadFileCase{"OneByteTooShort", [](Bytes& b) { b.pop_back(); }, 3,
-                    "dialog Error: File is corrupted or wrong file has been chosen !"},
-        BadFileCase{"RecordCountFarTooLarge", [](Bytes& b) { b.resize(256); b[8] = 0; b[9] = 0; b[10] = 0; b[11] = 1; }, 3,
-                    "dialog Error: File is corrupted or wrong file has been chosen !"},
-        BadFileCase{"ChecksumOffByOne", [](Bytes& b) { ++b[0]; }, 4,
-                    "dialog Error: CheckSum file error.\nFile is corrupted or wrong file has been chosen !"},
-        BadFileCase{"Empty", [](Bytes& b) { b.clear(); }, 2, "dialog Error: Error while reading the file"}),
+    testing::Values(BadFileCase{"OneByteTooLong", [](Bytes& b) { b.push_back(0); }, 3,
+                                "dialog Error: File is corrupted or wrong file has been chosen !"},
+                    BadFileCase{"OneByteTooShort", [](Bytes& b) { b.pop_back(); }, 3,
+                                "dialog Error: File is corrupted or wrong file has been chosen !"},
+                    BadFileCase{"RecordCountFarTooLarge",
+                                [](Bytes& b) {
+                                    b.resize(256);
+                                    b[8] = 0;
+                                    b[9] = 0;
+                                    b[10] = 0;
+                                    b[11] = 1;
+                                },
+                                3, "dialog Error: File is corrupted or wrong file has been chosen !"},
+                    BadFileCase{
+                        "ChecksumOffByOne", [](Bytes& b) { ++b[0]; }, 4,
+                        "dialog Error: CheckSum file error.\nFile is corrupted or wrong file has been chosen !"},
+                    BadFileCase{"Empty", [](Bytes& b) { b.clear(); }, 2, "dialog Error: Error while reading the file"}),
     test::CaseName);
 
 TEST_F(UserDataEndToEnd, AMissingFileNamesItselfInTheWarning)
@@ -254,7 +261,8 @@ TEST_F(UserDataEndToEnd, AMissingFileNamesItselfInTheWarning)
     StartDesk();
     const std::string path = PathOf("gone.wrk");
     EXPECT_EQ(Run<RestoreUserData>(path), 1);
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Warning: " + path + ": cannot open this file"});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Warning: " + path + ": cannot open this file"});
 }
 
 struct ModelCase {
@@ -309,7 +317,8 @@ TEST_F(UserDataEndToEnd, ARestoreSendsEveryBlockWithProgressAndReportsSuccess)
     EXPECT_EQ(views.Matching("progress.position"),
               (std::vector<std::string>{"progress.position=0", "progress.position=0", "progress.position=25",
                                         "progress.position=50", "progress.position=75", "progress.position=100"}));
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Information: The mixer is updated well right !"});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Information: The mixer is updated well right !"});
     EXPECT_EQ(views.Matching("progress.caption"),
               std::vector<std::string>{"progress.caption=Connected to the mixer...            transmitting data..."});
 }
@@ -372,7 +381,8 @@ TEST_F(UserDataEndToEnd, CancelWhileTheLastBlockIsAcknowledgedStillEndsInterrupt
 
     EXPECT_EQ(code, 9);
     EXPECT_TRUE(test::Eventually([&] { return desk->UserData() == image; })); // the desk took every block
-    EXPECT_EQ(views.Matching("dialog"), std::vector<std::string>{"dialog Information: Transmission interrupted by user."});
+    EXPECT_EQ(views.Matching("dialog"),
+              std::vector<std::string>{"dialog Information: Transmission interrupted by user."});
 }
 
 } // namespace

@@ -49,11 +49,13 @@ QPalette DarkPalette()
 {
     QPalette dark;
     const std::pair<QPalette::ColorRole, QColor> roles[] = {
-        {QPalette::WindowText, 0xffffff}, {QPalette::Button, 0x424245},     {QPalette::Light, 0x979797},
-        {QPalette::Midlight, 0x5e5c5b},   {QPalette::Dark, 0x302f2e},       {QPalette::Mid, 0x4a4947},
-        {QPalette::Text, 0xffffff},       {QPalette::BrightText, 0xffffff}, {QPalette::ButtonText, 0xffffff},
-        {QPalette::Base, 0x3d3d3d},       {QPalette::Window, 0x222020},     {QPalette::Shadow, 0xe7e4e0},
-        {QPalette::Highlight, 0x12608a},  {QPalette::HighlightedText, 0xf9f9f9},
+        {QPalette::WindowText, 0xffffff},  {QPalette::Button, 0x424245},
+        {QPalette::Light, 0x979797},       {QPalette::Midlight, 0x5e5c5b},
+        {QPalette::Dark, 0x302f2e},        {QPalette::Mid, 0x4a4947},
+        {QPalette::Text, 0xffffff},        {QPalette::BrightText, 0xffffff},
+        {QPalette::ButtonText, 0xffffff},  {QPalette::Base, 0x3d3d3d},
+        {QPalette::Window, 0x222020},      {QPalette::Shadow, 0xe7e4e0},
+        {QPalette::Highlight, 0x12608a},   {QPalette::HighlightedText, 0xf9f9f9},
         {QPalette::ToolTipBase, 0x3f3f36}, {QPalette::ToolTipText, 0xffffff},
     };
     for (const auto& [role, colour] : roles)
@@ -151,7 +153,8 @@ std::vector<ShownText> ButtonText(const QAbstractButton& button)
     else if (!button.icon().isNull())
         need.rwidth() += button.iconSize().width() + 4;
     const QRect room = button.style()->subElementRect(contents, &option, &button);
-    return {{text, contents == QStyle::SE_PushButtonContents ? Centred(need, room) : QRect(room.topLeft(), need), room}};
+    return {
+        {text, contents == QStyle::SE_PushButtonContents ? Centred(need, room) : QRect(room.topLeft(), need), room}};
 }
 
 // A group box's title keeps to the box and above the controls the box holds.
@@ -179,7 +182,8 @@ std::vector<ShownText> ComboItems(const QComboBox& combo)
     QStyleOptionComboBox option;
     option.initFrom(&combo);
     option.editable = combo.isEditable();
-    const QRect room = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    const QRect room =
+        combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
     std::vector<ShownText> items;
     const bool machines = combo.inherits("olk::DriveList");
     for (int i = machines ? combo.currentIndex() : 0; i < (machines ? combo.currentIndex() + 1 : combo.count()); ++i)
@@ -352,9 +356,14 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, DesktopThemeTest,
     testing::Values(
         WindowCase{"MainWindow", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main, check); }},
-        WindowCase{"Progress", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->Progress(), check); }},
-        WindowCase{"Fixtures", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->FixturesWindow(), check); }},
-        WindowCase{"DefaultDirectory", [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->ChooseDirectory(), check); }},
+        WindowCase{"Progress",
+                   [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->Progress(), check); }},
+        WindowCase{
+            "Fixtures",
+            [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->FixturesWindow(), check); }},
+        WindowCase{
+            "DefaultDirectory",
+            [](DesktopThemeTest& fixture, Checker check) { fixture.Check(*fixture.main->ChooseDirectory(), check); }},
         WindowCase{"DescriptionManager",
                    [](DesktopThemeTest& fixture, Checker check) {
                        fixture.main->ManageDescriptionClick();
@@ -378,8 +387,9 @@ INSTANTIATE_TEST_SUITE_P(
                            check(*box);
                            box->reject();
                        });
-                       QtMessageDialogs(fixture.main.get()).Show("Would you Edit the description?", DialogKind::Confirmation,
-                                                           DialogButtons::YesNoCancel);
+                       QtMessageDialogs(fixture.main.get())
+                           .Show("Would you Edit the description?", DialogKind::Confirmation,
+                                 DialogButtons::YesNoCancel);
                    }}),
     test::CaseName);
 

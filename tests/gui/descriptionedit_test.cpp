@@ -22,8 +22,8 @@
 namespace olk {
 namespace {
 
-using test::ReadFile;
 using test::PrintTo;
+using test::ReadFile;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -42,7 +42,6 @@ Bytes BackupFile()
     bytes[datafile::kDescriptionOffset + kDeskDescription.size()] = 0;
     return bytes;
 }
-
 
 // The editor as the backup leaves it before asking: filled with the desk's description and
 // writing into the backup's open file. It is shown modelessly so that a test can click in it.
@@ -140,7 +139,8 @@ TEST_F(DescriptionEditorTest, TabWalksTheButtonsAndIsTypedInTheBox)
 
 TEST_F(DescriptionEditorTest, ShownModallyItEndsWithItsResult)
 {
-    const std::pair<const char*, QDialog::DialogCode> ways[] = {{"Save", QDialog::Accepted}, {"Exit", QDialog::Rejected}};
+    const std::pair<const char*, QDialog::DialogCode> ways[] = {{"Save", QDialog::Accepted},
+                                                                {"Exit", QDialog::Rejected}};
     for (const auto& [button, result] : ways) {
         SCOPED_TRACE(button);
         editor.hide();
@@ -163,7 +163,7 @@ TEST(DescriptionEditor, AsksItsThreeQuestionsAndNothingElse)
     struct AskCase {
         int kind;
         std::vector<Question> shown;
-        int answer;  // the dialog's, passed on; none without a dialog
+        int answer; // the dialog's, passed on; none without a dialog
     };
     const AskCase cases[] = {
         {1, {{"Write file description?", DialogKind::Confirmation, DialogButtons::YesCancel}}, kAnswerOk},
@@ -191,10 +191,10 @@ TEST_F(DescriptionEditorTest, FillingShowsTheDeskTextWithOneBreakPerLineAndIsNoE
 // How each way out of the editor asks, closes and writes, with and without an edit.
 struct LeaveCase {
     const char* name;
-    bool edited;        // " and back" typed at the end before leaving
-    const char* leave;  // a button, or "Escape" pressed in the box
+    bool edited;       // " and back" typed at the end before leaving
+    const char* leave; // a button, or "Escape" pressed in the box
     int answer;
-    const char* question;  // null when none is asked
+    const char* question; // null when none is asked
     bool staysOpen;
     QDialog::DialogCode result;
     bool writes;
@@ -233,15 +233,19 @@ TEST_P(DescriptionEditorLeaving, AsksClosesAndWritesAsTheAnswerSays)
 INSTANTIATE_TEST_SUITE_P(
     Ways, DescriptionEditorLeaving,
     testing::Values(
-        LeaveCase{"SaveUneditedYes", false, "Save", kAnswerYes, "Confirm: Exit without Edit?", false, QDialog::Accepted, false},
+        LeaveCase{"SaveUneditedYes", false, "Save", kAnswerYes, "Confirm: Exit without Edit?", false, QDialog::Accepted,
+                  false},
         LeaveCase{"SaveUneditedNo", false, "Save", kAnswerNo, "Confirm: Exit without Edit?", true, {}, false},
-        LeaveCase{"SaveEditedYes", true, "Save", kAnswerYes, "Confirm: Write file description?", false, QDialog::Accepted, true},
+        LeaveCase{"SaveEditedYes", true, "Save", kAnswerYes, "Confirm: Write file description?", false,
+                  QDialog::Accepted, true},
         LeaveCase{"SaveEditedCancel", true, "Save", kAnswerCancel, "Confirm: Write file description?", true, {}, false},
         LeaveCase{"ExitUnedited", false, "Exit", kAnswerOk, nullptr, false, QDialog::Rejected, false},
-        LeaveCase{"ExitEditedOk", true, "Exit", kAnswerOk, "Confirm: Exit without save?", false, QDialog::Rejected, false},
+        LeaveCase{"ExitEditedOk", true, "Exit", kAnswerOk, "Confirm: Exit without save?", false, QDialog::Rejected,
+                  false},
         LeaveCase{"ExitEditedCancel", true, "Exit", kAnswerCancel, "Confirm: Exit without save?", true, {}, false},
         LeaveCase{"EscapeUnedited", false, "Escape", kAnswerOk, nullptr, false, QDialog::Rejected, false},
-        LeaveCase{"EscapeEditedOk", true, "Escape", kAnswerOk, "Confirm: Exit without save?", false, QDialog::Rejected, false},
+        LeaveCase{"EscapeEditedOk", true, "Escape", kAnswerOk, "Confirm: Exit without save?", false, QDialog::Rejected,
+                  false},
         LeaveCase{"EscapeEditedCancel", true, "Escape", kAnswerCancel, "Confirm: Exit without save?", true, {}, false}),
     test::CaseName);
 

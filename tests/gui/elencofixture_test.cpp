@@ -88,11 +88,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    template <typename Widget>
-    Widget* Find(const char* name) const
-    {
-        return test::FindIn<Widget>(window, name);
-    }
+    template <typename Widget> Widget* Find(const char* name) const { return test::FindIn<Widget>(window, name); }
 
     QListWidget* List() const { return Find<QListWidget>("ListFixtures"); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
@@ -138,7 +134,8 @@ protected:
 
     void ClickItem(const QString& text) const
     {
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier, List()->visualItemRect(Item(text)).center());
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          List()->visualItemRect(Item(text)).center());
     }
 
     void Click(const char* name) const { QTest::mouseClick(Button(name), Qt::LeftButton); }
@@ -177,13 +174,14 @@ TEST_F(FixturesWindowTest, OpensAsItsFormSaysWithNothingListedOrHeld)
     EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_FALSE(window.isModal());
 
-    test::ExpectButtons(window, {
-        {"ButtonAdd", "Add", "Add a new fixture to the desk", false},
-        {"ButtonRemove", "Delete", "Remove from desk the fixture selected", false},
-        {"ButtonSave", "Save", "Save the selected fixture to disk", false},
-        {"ButtonHide", "Hide", "Hide this form", true},
-        {"ButtonRefresh", "Refresh", "Get list of fixtures from mixer", true},
-    });
+    test::ExpectButtons(window,
+                        {
+                            {"ButtonAdd", "Add", "Add a new fixture to the desk", false},
+                            {"ButtonRemove", "Delete", "Remove from desk the fixture selected", false},
+                            {"ButtonSave", "Save", "Save the selected fixture to disk", false},
+                            {"ButtonHide", "Hide", "Hide this form", true},
+                            {"ButtonRefresh", "Refresh", "Get list of fixtures from mixer", true},
+                        });
 
     EXPECT_EQ(List()->toolTip(), "List of Fixtures present on the desk of the mixer");
     EXPECT_TRUE(List()->isEnabled());
@@ -238,7 +236,8 @@ TEST_F(FixturesWindowTest, IsLaidOutInColumnsAndRowsWhereEveryCaptionFits)
     const QRect hide = Button("ButtonHide")->geometry();
     const QRect refresh = Button("ButtonRefresh")->geometry();
     for (const QRect& part : {panel->geometry(), add, save, remove, hide, refresh})
-        EXPECT_TRUE(column.contains(part)) << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
+        EXPECT_TRUE(column.contains(part))
+            << part.x() << "," << part.y() << " " << part.width() << "x" << part.height();
 
     EXPECT_LE(panel->geometry().bottom(), add.top());
     EXPECT_EQ(add.top(), save.top());
@@ -328,7 +327,7 @@ TEST_F(FixturesWindowTest, ListHasNameMatchesWholeNamesInAnyLetterCase)
 {
     ListNames({"Spot 575", "Caf\xE9"});
     const std::pair<std::string, bool> lookups[] = {
-        {"Spot 575", true}, {"SPOT 575", true}, {"spot 575", true}, {"CAF\xC9", true},
+        {"Spot 575", true}, {"SPOT 575", true},   {"spot 575", true},   {"CAF\xC9", true},
         {"Spot", false},    {"Spot 5750", false}, {"Spot 575 ", false}, {"", false},
     };
     for (const auto& [name, listed] : lookups)
@@ -473,14 +472,14 @@ TEST_P(FixturesWindowRemoving, AsksThenRemovesOnlyWhatItShould)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , FixturesWindowRemoving,
-    testing::Values(RemoveCase{"NothingDownloaded", false, false, {kAnswerYes}, false, false},
-                    RemoveCase{"AnsweredNo", true, false, {kAnswerNo}, true, false},
-                    RemoveCase{"AnsweredYes", true, false, {kAnswerYes}, true, true},
-                    RemoveCase{"DialogClosedCountsAsYes", true, false, {0}, true, true},
-                    RemoveCase{"NoNameSelectedAfterARefresh", true, true, {kAnswerYes}, true, false}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(, FixturesWindowRemoving,
+                         testing::Values(RemoveCase{"NothingDownloaded", false, false, {kAnswerYes}, false, false},
+                                         RemoveCase{"AnsweredNo", true, false, {kAnswerNo}, true, false},
+                                         RemoveCase{"AnsweredYes", true, false, {kAnswerYes}, true, true},
+                                         RemoveCase{"DialogClosedCountsAsYes", true, false, {0}, true, true},
+                                         RemoveCase{
+                                             "NoNameSelectedAfterARefresh", true, true, {kAnswerYes}, true, false}),
+                         test::CaseName);
 
 // Add shows the main window, then notes the request before the Browse that may use it; a Browse
 // the user cancels leaves the request standing for the next file chosen there.
@@ -503,7 +502,8 @@ TEST_F(FixturesWindowTest, AddRequestsTheNextFileChosenThroughTheMainWindowsBrow
         };
         Click("ButtonAdd");
         EXPECT_EQ(host.calls,
-                  std::vector<HostCall>({{"ShowMainWindow", "", true, 0, false}, {"BrowseForFixtureToAdd", "", true, 0, true}}));
+                  std::vector<HostCall>(
+                      {{"ShowMainWindow", "", true, 0, false}, {"BrowseForFixtureToAdd", "", true, 0, true}}));
         EXPECT_EQ(window.AddRequested(), browse.stillRequested);
     }
 }

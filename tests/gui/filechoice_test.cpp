@@ -35,8 +35,6 @@ using test::WriteFile;
 
 using Bytes = std::vector<uint8_t>;
 
-
-
 // A work file with a model, release and description of its own.
 Bytes DescribedWorkFile(uint8_t model, uint8_t sub, const std::string& release, const std::string& description)
 {
@@ -162,8 +160,9 @@ TEST_F(FileChoiceTest, StartBacksTheDeskUpIntoTheReceiveBox)
     ASSERT_TRUE(WaitUntilIdle());
 
     EXPECT_EQ(ReadFile(path), desk->UserData());
-    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Confirm: Would you Edit the description of the file ?",
-                                                       "Information: The Backup process is done !"}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"Confirm: Would you Edit the description of the file ?",
+                                        "Information: The Backup process is done !"}));
     EXPECT_EQ(Form().MixerName->text(), "________________"); // any end but Get Firmware Info clears it
     EXPECT_EQ(window->DescriptionEditor(), nullptr);
 }
@@ -209,8 +208,9 @@ TEST_F(FileChoiceTest, AFailedBackupStopsThePendingRestore)
     EXPECT_EQ(window->CurrentOperation(), nullptr);
     EXPECT_FALSE(window->ChainFlag());
     EXPECT_EQ(desk->UserData(), before);
-    EXPECT_EQ(dialogs.shown,
-              std::vector<std::string>{"Error: CheckSum file error.\nFile is corrupted or wrong file has been chosen !"});
+    EXPECT_EQ(
+        dialogs.shown,
+        std::vector<std::string>{"Error: CheckSum file error.\nFile is corrupted or wrong file has been chosen !"});
 }
 
 TEST_F(FileChoiceTest, ADeclinedBackupLeavesNoRestorePendingAndFocusesTheReceiveBox)
@@ -282,9 +282,9 @@ TEST_F(FileChoiceTest, FilesThatAreNotPlainFilesAreRefusedAtOnce)
         QTest::mouseClick(Form().Start, Qt::LeftButton);
         ASSERT_TRUE(WaitUntilIdle());
     }
-    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Warning: " + fifo + ": cannot open this file",
-                                                       "Error: Cannot create file!", "Error: Cannot create file!",
-                                                       "Error: Cannot create file!"}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"Warning: " + fifo + ": cannot open this file", "Error: Cannot create file!",
+                                        "Error: Cannot create file!", "Error: Cannot create file!"}));
     EXPECT_EQ(ReadFile(readOnly), Bytes(512, 7));
     EXPECT_TRUE(test::SettledBytesFromPc(*desk).empty());
 }
@@ -311,8 +311,9 @@ TEST_F(FileChoiceTest, AnEndRequestCancelsTheRunningBackupThenQuits)
     EXPECT_EQ(window->CurrentOperation(), nullptr);
     EXPECT_EQ(ReadFile(path), Bytes(512, 0x5A));
     EXPECT_EQ(environment.FileNames(), std::vector<std::string>{"show.wrk"});
-    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Confirm: File already exist!\nOverwrite?",
-                                                       "Information: Transmission interrupted by user."}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"Confirm: File already exist!\nOverwrite?",
+                                        "Information: Transmission interrupted by user."}));
 }
 
 TEST_F(FileChoiceTest, AnEndRequestWhileIdleQuitsAtOnce)
@@ -414,7 +415,8 @@ TEST_F(FileChoiceTest, TheDefaultDirectoryIsWhereBothFileDialogsStart)
     window->BrowseSendClick();
     window->BrowseReceiveClick();
     EXPECT_EQ(files.directories,
-              QStringList({"", QString::fromStdString(environment.Directory()), QString::fromStdString(environment.Directory())}));
+              QStringList({"", QString::fromStdString(environment.Directory()),
+                           QString::fromStdString(environment.Directory())}));
 }
 
 // With no default directory, a dialog starts where the one before it was left, Open or Save.

@@ -137,8 +137,9 @@ TEST_F(FixturesFlowTest, SavingOverAFileAsksAndNoLeavesItYesReplacesIt)
     files.answers = {QString::fromStdString(path)};
     QTest::mouseClick(Button("ButtonSave"), Qt::LeftButton);
     EXPECT_EQ(test::ReadFile(path), desk->Fixtures()[1].file);
-    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Confirm: File already exist!\nOverwrite?",
-                                                       "Information: The Fixture has been saved !"}));
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{"Confirm: File already exist!\nOverwrite?",
+                                        "Information: The Fixture has been saved !"}));
     EXPECT_EQ(environment.FileNames(), std::vector<std::string>{"old.fxt"});
 }
 
@@ -176,8 +177,7 @@ TEST_F(FixturesFlowTest, DeleteRemovesTheFixtureAndTheListComesBackWithoutIt)
     ASSERT_TRUE(WaitUntilIdle());
 
     EXPECT_EQ(ListedNames(), (QStringList{"FIX0", "FIX1", "FIX2", "FIX4"}));
-    EXPECT_EQ(dialogs.shown,
-              (std::vector<std::string>{"Confirm: Remove Fixture ?", "Information: Fixture removed !"}));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Confirm: Remove Fixture ?", "Information: Fixture removed !"}));
     EXPECT_FALSE(Button("ButtonSave")->isEnabled());
 }
 

@@ -10,8 +10,7 @@
 namespace olk::test {
 
 // The window's control of that name and type; a missing one fails the test.
-template <typename Widget>
-Widget* FindIn(const QWidget& window, const char* name)
+template <typename Widget> Widget* FindIn(const QWidget& window, const char* name)
 {
     Widget* widget = window.findChild<Widget*>(name);
     EXPECT_NE(widget, nullptr) << name;

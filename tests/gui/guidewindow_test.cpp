@@ -116,8 +116,9 @@ TEST_F(GuideWindowTest, AMissingGuideIsAWarningThatSaysWhereItBelongs)
     window->Form().Contents1->trigger();
 
     EXPECT_EQ(window->GuideWindow(), nullptr);
-    EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Warning: The user guide cannot be found.\nIt belongs in " +
-                                                      prefix + "/share/doc/olkmixer/guide.md"});
+    EXPECT_EQ(dialogs.shown,
+              std::vector<std::string>{"Warning: The user guide cannot be found.\nIt belongs in " + prefix +
+                                       "/share/doc/olkmixer/guide.md"});
 }
 
 } // namespace

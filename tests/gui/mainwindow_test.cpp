@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, StartsWithThePortsThatOpenTheFirstOperationAndAutoBaud)
 TEST_F(MainWindowTest, TheBaudListGivesTheRequestedRate)
 {
     auto window = Open();
-    const std::pair<const char*, uint32_t> items[] = {{"   Auto", 0},       {"    9.600", 9600},   {"  19.200", 19200},
-                                                      {"  38.400", 38400},  {"  57.600", 57600},   {"115.200", 115200},
+    const std::pair<const char*, uint32_t> items[] = {{"   Auto", 0},      {"    9.600", 9600}, {"  19.200", 19200},
+                                                      {"  38.400", 38400}, {"  57.600", 57600}, {"115.200", 115200},
                                                       {"230.400", 230400}, {"460.800", 460800}};
     for (int index = 0; index < 8; ++index) {
         window->Form().ListaBaudRate->setCurrentIndex(index);
@@ -164,10 +164,11 @@ TEST_P(OperationChoiceTest, SetsTheBoxesNamesDialogsAndFixturesWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Items, OperationChoiceTest,
-    testing::Values(ChoiceCase{TOLKmixer::kBackupUserData, false, true, "Send Firmware File to Mixer.HEX", 3, "Open", false},
-                    ChoiceCase{TOLKmixer::kRestoreUserData, true, true, "Send File to Mixer.WRK", 1, "Open", false},
-                    ChoiceCase{TOLKmixer::kFixtures, true, false, "Send Fixture File to Mixer.FXT", 2, "Add Fixture", true},
-                    ChoiceCase{TOLKmixer::kNoOperation, false, false, "Send Firmware File to Mixer.HEX", 3, "Open", false}));
+    testing::Values(
+        ChoiceCase{TOLKmixer::kBackupUserData, false, true, "Send Firmware File to Mixer.HEX", 3, "Open", false},
+        ChoiceCase{TOLKmixer::kRestoreUserData, true, true, "Send File to Mixer.WRK", 1, "Open", false},
+        ChoiceCase{TOLKmixer::kFixtures, true, false, "Send Fixture File to Mixer.FXT", 2, "Add Fixture", true},
+        ChoiceCase{TOLKmixer::kNoOperation, false, false, "Send Firmware File to Mixer.HEX", 3, "Open", false}));
 
 TEST_F(MainWindowTest, LeavingFixturesTitlesTheOpenDialogOpenAgainAndHidesTheFixtures)
 {
@@ -235,19 +236,19 @@ TEST_P(StartRefusalTest, ShowsItsMessageAndFocusesTheBoxToFill)
     EXPECT_EQ(window->CurrentOperation(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, StartRefusalTest,
-    testing::Values(
-        StartCase{"NoOperation", TOLKmixer::kNoOperation, nullptr, nullptr, "Warning: Select the Operation, please !", "Operation0"},
-        StartCase{"DefaultNameInOtherCase", TOLKmixer::kFirmwareRevision, "send FIRMWARE file to mixer.hex", nullptr,
-                  "Warning: Select the file, please !", "SendFileEdit"},
-        StartCase{"FixtureDefaultName", TOLKmixer::kFixtures, nullptr, nullptr, "Warning: Select the file, please !",
-                  "SendFileEdit"},
-        StartCase{"BackupIntoNothing", TOLKmixer::kBackupUserData, nullptr, "", "Warning: Select the file, please !",
-                  "ReceiveFileEdit"},
-        StartCase{"BackupFirstUnnamed", TOLKmixer::kRestoreUserData, "/shows/a.wrk", nullptr,
-                  "Warning: Select the file, please !", "ReceiveFileEdit"}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Outcomes, StartRefusalTest,
+                         testing::Values(StartCase{"NoOperation", TOLKmixer::kNoOperation, nullptr, nullptr,
+                                                   "Warning: Select the Operation, please !", "Operation0"},
+                                         StartCase{"DefaultNameInOtherCase", TOLKmixer::kFirmwareRevision,
+                                                   "send FIRMWARE file to mixer.hex", nullptr,
+                                                   "Warning: Select the file, please !", "SendFileEdit"},
+                                         StartCase{"FixtureDefaultName", TOLKmixer::kFixtures, nullptr, nullptr,
+                                                   "Warning: Select the file, please !", "SendFileEdit"},
+                                         StartCase{"BackupIntoNothing", TOLKmixer::kBackupUserData, nullptr, "",
+                                                   "Warning: Select the file, please !", "ReceiveFileEdit"},
+                                         StartCase{"BackupFirstUnnamed", TOLKmixer::kRestoreUserData, "/shows/a.wrk",
+                                                   nullptr, "Warning: Select the file, please !", "ReceiveFileEdit"}),
+                         test::CaseName);
 
 TEST_F(MainWindowTest, GetFirmwareInfoLeavesTheDeskOnViewAfterItEnds)
 {
@@ -374,8 +375,8 @@ TEST_F(MainWindowTest, TheTabOrderFollowsTheForm)
 {
     auto window = Open();
     auto& form = window->Form();
-    const QList<QWidget*> order = {form.AlwaysBackup,    form.ListaCOM,   form.ListaBaudRate, form.ReceiveFileEdit,
-                                   form.BrowseReceive,  form.SendFileEdit, form.BrowseSend,  form.Start,
+    const QList<QWidget*> order = {form.AlwaysBackup,      form.ListaCOM,     form.ListaBaudRate, form.ReceiveFileEdit,
+                                   form.BrowseReceive,     form.SendFileEdit, form.BrowseSend,    form.Start,
                                    form.ManageDescription, form.Bye};
     QWidget* previous = form.Operation3;
     for (QWidget* next : order) {

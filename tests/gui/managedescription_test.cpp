@@ -29,9 +29,9 @@ namespace {
 
 using test::Bytes;
 using test::DataFile;
+using test::PrintTo;
 using test::ReadFile;
 using test::WriteFile;
-using test::PrintTo;
 
 const std::string kSaveQuestion = "Confirm: Save description?";
 const std::string kOverwriteQuestion = "Confirm: Overwrite file description?";
@@ -100,11 +100,7 @@ protected:
 
     std::string DescriptionOnDisk(const char* name) const { return datafile::Description(OnDisk(name).data()); }
 
-    template <typename Widget>
-    Widget* Find(const char* name) const
-    {
-        return test::FindIn<Widget>(manager, name);
-    }
+    template <typename Widget> Widget* Find(const char* name) const { return test::FindIn<Widget>(manager, name); }
 
     DirectoryList* Directories() const { return Find<DirectoryList>("DirectoryListBox"); }
     FileList* Files() const { return Find<FileList>("FileListBox"); }
@@ -173,11 +169,11 @@ TEST_F(DescriptionManagerTest, IsLaidOutAsItsFormSays)
     EXPECT_FALSE(manager.windowFlags() & Qt::WindowCloseButtonHint);
 
     const std::pair<const char*, QRect> places[] = {
-        {"DriveComboBox", QRect(0, 8, 201, 19)},    {"DirectoryListBox", QRect(0, 32, 201, 137)},
-        {"FileListBox", QRect(0, 176, 201, 169)},   {"FilterComboBox", QRect(0, 352, 201, 21)},
-        {"Save", QRect(216, 16, 75, 25)},           {"DiscardEdits", QRect(320, 16, 75, 25)},
-        {"Clear", QRect(424, 16, 75, 25)},          {"Close", QRect(528, 16, 75, 25)},
-        {"RichEdit", QRect(208, 64, 401, 233)},     {"Panel1", QRect(216, 334, 369, 25)},
+        {"DriveComboBox", QRect(0, 8, 201, 19)},  {"DirectoryListBox", QRect(0, 32, 201, 137)},
+        {"FileListBox", QRect(0, 176, 201, 169)}, {"FilterComboBox", QRect(0, 352, 201, 21)},
+        {"Save", QRect(216, 16, 75, 25)},         {"DiscardEdits", QRect(320, 16, 75, 25)},
+        {"Clear", QRect(424, 16, 75, 25)},        {"Close", QRect(528, 16, 75, 25)},
+        {"RichEdit", QRect(208, 64, 401, 233)},   {"Panel1", QRect(216, 334, 369, 25)},
     };
     for (const auto& [name, geometry] : places)
         EXPECT_EQ(Find<QWidget>(name)->geometry(), geometry) << name;
@@ -186,12 +182,13 @@ TEST_F(DescriptionManagerTest, IsLaidOutAsItsFormSays)
     EXPECT_EQ(Find<QLabel>("InfoMixer")->pos(), QPoint(108, 7));
     EXPECT_TRUE(Find<QLabel>("InfoMixer")->font().bold());
 
-    test::ExpectButtons(manager, {
-        {"Save", "&Save", "Save the edited description", false},
-        {"DiscardEdits", "&Discard Edits", "Back to the original description", false},
-        {"Clear", "C&lear", "Clear the edit box", true},
-        {"Close", "&Hide", "Hide this form (nothing goes lost)", true},
-    });
+    test::ExpectButtons(manager,
+                        {
+                            {"Save", "&Save", "Save the edited description", false},
+                            {"DiscardEdits", "&Discard Edits", "Back to the original description", false},
+                            {"Clear", "C&lear", "Clear the edit box", true},
+                            {"Close", "&Hide", "Hide this form (nothing goes lost)", true},
+                        });
     EXPECT_FALSE(Box()->isEnabled());
     EXPECT_EQ(Box()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(Box()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -199,15 +196,16 @@ TEST_F(DescriptionManagerTest, IsLaidOutAsItsFormSays)
     QStringList filters;
     for (int index = 0; index < Filter()->count(); ++index)
         filters << Filter()->itemText(index);
-    EXPECT_EQ(filters, (QStringList{"Work and Fixture files (*.WRK *.FXT)", "Work files (*.WRK)",
-                                    "Fixture files (*.FXT)", "All (*.*)"}));
+    EXPECT_EQ(filters,
+              (QStringList{"Work and Fixture files (*.WRK *.FXT)", "Work files (*.WRK)", "Fixture files (*.FXT)",
+                           "All (*.*)"}));
     EXPECT_EQ(Filter()->currentIndex(), 0);
 }
 
 TEST_F(DescriptionManagerTest, TabWalksTheControlsInTheFormsOrder)
 {
-    const QStringList order{"FileListBox", "DirectoryListBox", "RichEdit", "Clear",
-                            "Save", "Close", "DiscardEdits", "DriveComboBox", "FilterComboBox"};
+    const QStringList order{"FileListBox", "DirectoryListBox", "RichEdit",      "Clear",         "Save",
+                            "Close",       "DiscardEdits",     "DriveComboBox", "FilterComboBox"};
     QStringList walked;
     QWidget* widget = Files();
     do {
@@ -362,12 +360,12 @@ TEST_P(DescriptionManagerSelectingWithAnEdit, AsksWhetherToSaveTheFileBeingEdite
     EXPECT_EQ(BoxText(), "Moving head 575");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DescriptionManagerSelectingWithAnEdit,
-    testing::Values(SelectCase{"Cancel", kAnswerCancel, false, "rig.WRK", "rig.WRK", kRigText + " and back"},
-                    SelectCase{"No", kAnswerNo, false, "empty.WRK", "empty.WRK", ""},
-                    SelectCase{"Yes", kAnswerYes, true, "empty.WRK", "empty.WRK", ""}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Answers, DescriptionManagerSelectingWithAnEdit,
+                         testing::Values(SelectCase{"Cancel", kAnswerCancel, false, "rig.WRK", "rig.WRK",
+                                                    kRigText + " and back"},
+                                         SelectCase{"No", kAnswerNo, false, "empty.WRK", "empty.WRK", ""},
+                                         SelectCase{"Yes", kAnswerYes, true, "empty.WRK", "empty.WRK", ""}),
+                         test::CaseName);
 
 TEST_F(DescriptionManagerTest, DiscardEditsAsksThenReloadsSavesOrKeepsEditing)
 {
@@ -547,8 +545,9 @@ TEST_P(DescriptionManagerMovingWithAnEdit, SettlesTheEditOfTheShownFileAndLeaves
     EXPECT_EQ(dialogs.shown, Shown{kSaveQuestion});
     EXPECT_EQ(Directories()->Directory(), move.changeDirectory ? other : show);
     EXPECT_EQ(Filter()->currentIndex(), move.changeDirectory ? 0 : 2);
-    EXPECT_EQ(Listed(), (move.changeDirectory ? QStringList{"second.WRK", "strobe.FXT"}
-                                              : QStringList{"long.FXT", "spot.FXT", "wash.fxt"}));
+    EXPECT_EQ(Listed(),
+              (move.changeDirectory ? QStringList{"second.WRK", "strobe.FXT"}
+                                    : QStringList{"long.FXT", "spot.FXT", "wash.fxt"}));
     EXPECT_TRUE(Files()->FileName().isEmpty());
     EXPECT_EQ(Pending(), move.pending);
     EXPECT_EQ(manager.ShownFile(), move.pending ? Path("rig.WRK") : QString());
@@ -559,15 +558,14 @@ TEST_P(DescriptionManagerMovingWithAnEdit, SettlesTheEditOfTheShownFileAndLeaves
     EXPECT_EQ(OnDisk("second.WRK", other), DataFile(0, "Second"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DescriptionManagerMovingWithAnEdit,
-    testing::Values(MoveCase{"DirectoryYes", true, kAnswerYes, true, false},
-                    MoveCase{"DirectoryNo", true, kAnswerNo, false, false},
-                    MoveCase{"DirectoryCancel", true, kAnswerCancel, false, true},
-                    MoveCase{"FilterYes", false, kAnswerYes, true, false},
-                    MoveCase{"FilterNo", false, kAnswerNo, false, false},
-                    MoveCase{"FilterCancel", false, kAnswerCancel, false, true}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Answers, DescriptionManagerMovingWithAnEdit,
+                         testing::Values(MoveCase{"DirectoryYes", true, kAnswerYes, true, false},
+                                         MoveCase{"DirectoryNo", true, kAnswerNo, false, false},
+                                         MoveCase{"DirectoryCancel", true, kAnswerCancel, false, true},
+                                         MoveCase{"FilterYes", false, kAnswerYes, true, false},
+                                         MoveCase{"FilterNo", false, kAnswerNo, false, false},
+                                         MoveCase{"FilterCancel", false, kAnswerCancel, false, true}),
+                         test::CaseName);
 
 TEST_F(DescriptionManagerTest, AnEditKeptThroughAMoveIsClearedAndSavedIntoTheShownFile)
 {
@@ -592,7 +590,7 @@ TEST_F(DescriptionManagerTest, OnlyTypedBreaksAreStoredAsCrLf)
     Select("empty.WRK");
     const QString wrapped(90, 'w');
     QTest::keyClicks(Box(), wrapped);
-    ASSERT_GT(Box()->document()->firstBlock().layout()->lineCount(), 1);  // the box wrapped it
+    ASSERT_GT(Box()->document()->firstBlock().layout()->lineCount(), 1); // the box wrapped it
     QTest::keyClick(Box(), Qt::Key_Return);
     QTest::keyClicks(Box(), "end");
     Answer({kAnswerYes});

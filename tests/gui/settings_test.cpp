@@ -9,9 +9,9 @@
 #include "tests/support/cases.h"
 #include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"
+#include "tests/support/recordingdialogs.h"
 #include "tests/support/settled.h"
 #include "tests/support/wirebytes.h"
-#include "tests/support/recordingdialogs.h"
 #include "ui_mainmixer.h"
 
 #include <QFile>
@@ -101,15 +101,14 @@ TEST_P(StoredPolicyTest, SetsTheBoxAndTheMenuAtStart)
     EXPECT_EQ(form.Never->isChecked(), GetParam().never);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Policies, StoredPolicyTest,
-    testing::Values(StoredPolicy{"Always", "A", true, false, true, false},
-                    StoredPolicy{"Never", "N", false, false, false, true},
-                    StoredPolicy{"NoFixedPolicy", "?", true, true, false, false},
-                    StoredPolicy{"Unknown", "x", true, true, false, false},
-                    // Two characters do not fit the reader's two bytes with the terminator.
-                    StoredPolicy{"TooLong", "AN", true, true, false, false}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Policies, StoredPolicyTest,
+                         testing::Values(StoredPolicy{"Always", "A", true, false, true, false},
+                                         StoredPolicy{"Never", "N", false, false, false, true},
+                                         StoredPolicy{"NoFixedPolicy", "?", true, true, false, false},
+                                         StoredPolicy{"Unknown", "x", true, true, false, false},
+                                         // Two characters do not fit the reader's two bytes with the terminator.
+                                         StoredPolicy{"TooLong", "AN", true, true, false, false}),
+                         test::CaseName);
 
 TEST_F(SettingsTest, AlwaysClickedTwiceStoresAThenAQuestionMarkAndKeepsTheBoxChecked)
 {
@@ -175,13 +174,12 @@ TEST_P(StoredPortTest, SelectsTheFoundPortOrNone)
     EXPECT_EQ(window->Form().ListaCOM->currentText(), GetParam().selected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ports, StoredPortTest,
-    testing::Values(StoredPort{"Found", "COM3", "COM3"}, StoredPort{"LowerCase", "com3", "COM3"},
-                    StoredPort{"NotFound", "COM9", ""}, StoredPort{"EmptyAtLastExit", "", ""},
-                    // Six bytes hold five characters and the terminator; more reads as absent.
-                    StoredPort{"TooLong", "COM123", "COM1"}),
-    test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Ports, StoredPortTest,
+                         testing::Values(StoredPort{"Found", "COM3", "COM3"}, StoredPort{"LowerCase", "com3", "COM3"},
+                                         StoredPort{"NotFound", "COM9", ""}, StoredPort{"EmptyAtLastExit", "", ""},
+                                         // Six bytes hold five characters and the terminator; more reads as absent.
+                                         StoredPort{"TooLong", "COM123", "COM1"}),
+                         test::CaseName);
 
 TEST_F(SettingsTest, ExitStoresThePortAndTheCloseBoxKeepsThePreviousOne)
 {
@@ -292,8 +290,8 @@ TEST_P(NextRunStartTest, IsWhereTheLastFileWasChosenUnlessADefaultIsSet)
         files.answers = {Folder("shows, 2026") + "/tour.wrk", ""};
         (window.get()->*run.choose)();
         if (run.cancelOther)
-            (window.get()->*(run.choose == &TOLKmixer::BrowseSendClick ? &TOLKmixer::BrowseReceiveClick
-                                                                        : &TOLKmixer::BrowseSendClick))();
+            (window.get()
+                 ->*(run.choose == &TOLKmixer::BrowseSendClick ? &TOLKmixer::BrowseReceiveClick : &TOLKmixer::BrowseSendClick))();
         if (run.defaultStage)
             window->SetDefaultDirectory(Folder("stage"));
     }
@@ -376,7 +374,8 @@ TEST_F(SettingsTest, TheAssociationsNameTheProgramThePatternsAndTheDescriptions)
             test::ReadText(DataFile("mime/packages/" + FileAssociations::TypeKey(type.extension) + ".xml"));
         EXPECT_NE(package.find("<mime-type type=\"" + mimeType + "\">"), std::string::npos) << package;
         EXPECT_NE(package.find(std::string("<comment>") + type.description + "</comment>"), std::string::npos);
-        EXPECT_NE(package.find(std::string("<glob pattern=\"*") + type.extension + "\" weight=\"80\" case-sensitive=\"false\"/>"),
+        EXPECT_NE(package.find(std::string("<glob pattern=\"*") + type.extension +
+                               "\" weight=\"80\" case-sensitive=\"false\"/>"),
                   std::string::npos);
         std::string iconName = mimeType;
         iconName[iconName.find('/')] = '-';
@@ -396,14 +395,15 @@ TEST_F(SettingsTest, EveryStartTakesTheFileTypesBackAndKeepsTheUsersOtherDefault
     std::ofstream(package) << "<mime-info>taken by another program</mime-info>\n";
 
     Open();
-    EXPECT_EQ(test::ReadText(defaults), "[Default Applications]\ntext/plain=editor.desktop\n"
-                                  "application/x-olk-wrk=olkmixer.desktop\n"
-                                  "application/x-olk-hex=olkmixer.desktop\n"
-                                  "application/x-olk-fxt=olkmixer.desktop\n"
-                                  "\n[Added Associations]\n"
-                                  "application/x-olk-hex=olkmixer.desktop;\n"
-                                  "application/x-olk-fxt=olkmixer.desktop;\n"
-                                  "application/x-olk-wrk=olkmixer.desktop;\n");
+    EXPECT_EQ(test::ReadText(defaults),
+              "[Default Applications]\ntext/plain=editor.desktop\n"
+              "application/x-olk-wrk=olkmixer.desktop\n"
+              "application/x-olk-hex=olkmixer.desktop\n"
+              "application/x-olk-fxt=olkmixer.desktop\n"
+              "\n[Added Associations]\n"
+              "application/x-olk-hex=olkmixer.desktop;\n"
+              "application/x-olk-fxt=olkmixer.desktop;\n"
+              "application/x-olk-wrk=olkmixer.desktop;\n");
     EXPECT_NE(test::ReadText(package).find("OLK User data"), std::string::npos);
 }
 
@@ -414,12 +414,16 @@ TEST_F(SettingsTest, TheWindowDoesNotWaitForTheDesktopsDatabasesAndItsEndDoes)
     const std::string ran = environment.Directory() + "/ran";
     const std::string release = environment.Directory() + "/release";
     // The rebuilding goes on until the test releases it, or for half a minute.
-    const test::FakeTools tools(
-        environment.Directory() + "/tools",
-        {{"update-mime-database", "echo mime started >> '" + ran + "'\n"
-                                  "i=0; while [ ! -e '" + release + "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i + 1)); done\n"
-                                  "echo mime done >> '" + ran + "'\n"},
-         {"update-desktop-database", "echo desktop done >> '" + ran + "'\n"}});
+    const test::FakeTools tools(environment.Directory() + "/tools",
+                                {{"update-mime-database",
+                                  "echo mime started >> '" + ran +
+                                      "'\n"
+                                      "i=0; while [ ! -e '" +
+                                      release +
+                                      "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i + 1)); done\n"
+                                      "echo mime done >> '" +
+                                      ran + "'\n"},
+                                 {"update-desktop-database", "echo desktop done >> '" + ran + "'\n"}});
     auto window = Open();
     EXPECT_TRUE(test::Eventually([&] { return test::ReadText(ran) == "mime started\n"; })) << test::ReadText(ran);
     std::ofstream(release).close();

@@ -34,11 +34,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
     }
 
-    template <typename Widget>
-    Widget* Find(const char* name) const
-    {
-        return test::FindIn<Widget>(dialog, name);
-    }
+    template <typename Widget> Widget* Find(const char* name) const { return test::FindIn<Widget>(dialog, name); }
 
     DirectoryList* List() const { return Find<DirectoryList>("DirectoryListBox"); }
     DriveList* Drives() const { return Find<DriveList>("DriveComboBox1"); }
@@ -89,9 +85,12 @@ TEST_F(ChooseDirectoryTest, IsLaidOutAsItsFormSays)
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 
     const std::pair<const char*, QRect> places[] = {
-        {"DirectoryListBox", QRect(0, 0, 265, 161)}, {"DriveComboBox1", QRect(317, 40, 153, 19)},
-        {"Ok", QRect(297, 104, 75, 25)},            {"None", QRect(426, 104, 75, 25)},
-        {"Panel1", QRect(0, 168, 529, 17)},         {"Directory", QRect(4, 2, 520, 13)},
+        {"DirectoryListBox", QRect(0, 0, 265, 161)},
+        {"DriveComboBox1", QRect(317, 40, 153, 19)},
+        {"Ok", QRect(297, 104, 75, 25)},
+        {"None", QRect(426, 104, 75, 25)},
+        {"Panel1", QRect(0, 168, 529, 17)},
+        {"Directory", QRect(4, 2, 520, 13)},
     };
     for (const auto& [name, geometry] : places)
         EXPECT_EQ(Find<QWidget>(name)->geometry(), geometry) << name;
@@ -196,7 +195,7 @@ TEST_F(ChooseDirectoryTest, ChoosingAnotherDriveThenOkStoresThatDrivesCurrentDir
     Open(A("show"));
     EXPECT_EQ(Drives()->Drive(), A());
     Drives()->setFocus();
-    QTest::keyClick(Drives(), Qt::Key_Down);  // the second drive, at its root
+    QTest::keyClick(Drives(), Qt::Key_Down); // the second drive, at its root
     EXPECT_EQ(Drives()->Drive(), B());
     EXPECT_EQ(dialog.ShownDirectory(), B());
     Click("Ok");

@@ -34,7 +34,8 @@ using namespace olk;
 class ModalCatcher : public QObject {
 public:
     ModalCatcher(QString directory, std::map<QString, QString> names)
-        : directory_(std::move(directory)), names_(std::move(names))
+        : directory_(std::move(directory)),
+          names_(std::move(names))
     {
         connect(&timer_, &QTimer::timeout, this, [this] { Catch(); });
         timer_.start(150);
@@ -137,11 +138,12 @@ int main(int argc, char** argv)
     desk::DeskSimulator silentDesk(silent);
     environment.MapPorts({{"COM1", desk.DevicePath()}, {"COM2", silentDesk.DevicePath()}});
 
-    ModalCatcher catcher(pictures, {{"Would you Edit", "message-edit-description"},
-                                    {"The Backup process", "message-backup-done"},
-                                    {"Mixer not responding", "message-not-responding"},
-                                    {"olk::TEditDescription", "description-editor"},
-                                    {"olk::TAboutBox", "about"}});
+    ModalCatcher catcher(pictures,
+                         {{"Would you Edit", "message-edit-description"},
+                          {"The Backup process", "message-backup-done"},
+                          {"Mixer not responding", "message-not-responding"},
+                          {"olk::TEditDescription", "description-editor"},
+                          {"olk::TAboutBox", "about"}});
     MainWindowStart start;
     start.f12Held = [] { return false; };
     TOLKmixer window(start);

@@ -12,11 +12,16 @@
 namespace olk::test {
 
 template <typename Case>
-concept NamedCase = requires(const Case& value, std::ostream& out) { out << value.name; } ||
-                    requires(const Case& value, std::ostream& out) { out << value.Name(); };
+concept NamedCase = requires(const Case& value, std::ostream& out)
+{
+    out << value.name;
+}
+|| requires(const Case& value, std::ostream& out)
+{
+    out << value.Name();
+};
 
-template <NamedCase Case>
-void PrintTo(const Case& value, std::ostream* out)
+template <NamedCase Case> void PrintTo(const Case& value, std::ostream* out)
 {
     if constexpr (requires { value.Name(); })
         *out << value.Name();
@@ -27,8 +32,7 @@ void PrintTo(const Case& value, std::ostream* out)
 // The generator of test names for INSTANTIATE_TEST_SUITE_P: the letters and digits of the case's
 // name, so that a name may read as a situation.
 inline constexpr struct {
-    template <NamedCase Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const
+    template <NamedCase Case> std::string operator()(const testing::TestParamInfo<Case>& info) const
     {
         std::ostringstream printed;
         PrintTo(info.param, &printed);

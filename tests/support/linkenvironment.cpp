@@ -26,7 +26,6 @@ LinkEnvironment::~LinkEnvironment()
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
     MapPorts({}); // never fall back to this machine's own devices
-
 }
 
 std::vector<std::string> LinkEnvironment::FileNames() const

@@ -15,7 +15,7 @@ bool RecordingFixtures::ListHasName(const std::string& name) const
 {
     return std::any_of(names.begin(), names.end(), [&](const std::string& listed) {
         return listed.size() == name.size() &&
-               std::equal(listed.begin(), listed.end(), name.begin(), [](char a, char b) {
+            std::equal(listed.begin(), listed.end(), name.begin(), [](char a, char b) {
                    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
                });
     });

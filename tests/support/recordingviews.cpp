@@ -17,7 +17,9 @@ const char* CursorName(Cursor cursor)
 
 struct RecordingViews::Caption : CaptionView {
     Caption(RecordingViews& owner, std::string control, std::string& target)
-        : views(owner), name(std::move(control)), value(target)
+        : views(owner),
+          name(std::move(control)),
+          value(target)
     {
     }
     void SetCaption(const std::string& text) override

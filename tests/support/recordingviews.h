@@ -36,7 +36,7 @@ public:
     std::vector<std::string> log;
     std::vector<std::string> Matching(const std::string& prefix) const;
 
-    RecordingDialogs dialogs;    // its answers script the questions
+    RecordingDialogs dialogs; // its answers script the questions
     std::string mixerName;
     std::string release;
     std::string baudValue;

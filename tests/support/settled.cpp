@@ -40,9 +40,8 @@ bool IsSoundBlock(const Bytes& bytes)
 bool IsTimingRefusal(const std::vector<Run>& runs, std::size_t index)
 {
     const Run& run = runs[index];
-    return run.direction == Direction::PcToDesk && run.bytes == Bytes{kNak} && index > 0 &&
-           index + 1 < runs.size() && IsSoundBlock(runs[index - 1].bytes) &&
-           runs[index - 1].bytes == runs[index + 1].bytes;
+    return run.direction == Direction::PcToDesk && run.bytes == Bytes{kNak} && index > 0 && index + 1 < runs.size() &&
+        IsSoundBlock(runs[index - 1].bytes) && runs[index - 1].bytes == runs[index + 1].bytes;
 }
 
 Bytes PcBytesWithoutTimingRefusals(const std::vector<desk::TranscriptEntry>& transcript)

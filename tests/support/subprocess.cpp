@@ -2,10 +2,10 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <stdexcept>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>

@@ -13,8 +13,7 @@ void StartAsTheWindows(ProtocolloMixer& operation, const WindowStart& start)
         operation.StartOperation(true);
 }
 
-OperationEnd RunAsTheWindows(OperationPtr<ProtocolloMixer> operation, RecordingViews& views,
-                             const WindowStart& start)
+OperationEnd RunAsTheWindows(OperationPtr<ProtocolloMixer> operation, RecordingViews& views, const WindowStart& start)
 {
     StartAsTheWindows(*operation, start);
     OperationEnd end;

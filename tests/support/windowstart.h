@@ -23,14 +23,16 @@ enum class Takes {
 struct WindowStart {
     WindowStart(Takes what = Takes::Nothing, std::string given = {},
                 std::chrono::milliseconds limit = std::chrono::seconds(20))
-        : takes(what), argument(std::move(given)), timeout(limit)
+        : takes(what),
+          argument(std::move(given)),
+          timeout(limit)
     {
     }
 
     Takes takes;
     std::string argument;
     std::chrono::milliseconds timeout; // how long the loop waits for the end-of-operation notice
-    uint32_t baud = 0; // the rate chosen in the window, 0 for automatic; a firmware upload has none
+    uint32_t baud = 0;                 // the rate chosen in the window, 0 for automatic; a firmware upload has none
     // Runs between Prepare and the start, as another program changing the file meanwhile would.
     std::function<void()> beforeStart;
 };
@@ -43,8 +45,7 @@ struct OperationEnd {
 
 void StartAsTheWindows(ProtocolloMixer& operation, const WindowStart& start);
 
-OperationEnd RunAsTheWindows(OperationPtr<ProtocolloMixer> operation, RecordingViews& views,
-                             const WindowStart& start);
+OperationEnd RunAsTheWindows(OperationPtr<ProtocolloMixer> operation, RecordingViews& views, const WindowStart& start);
 
 // The same for an operation the windows make on COM1, given the arguments its constructor takes
 // after the views.
@@ -55,8 +56,8 @@ OperationEnd RunOnCom1(RecordingViews& views, const WindowStart& start, Extra&..
         return RunAsTheWindows(MakeOperation<Operation>("COM1", views.Targets(), views.AsViews(), extra...), views,
                                start);
     else
-        return RunAsTheWindows(
-            MakeOperation<Operation>("COM1", start.baud, views.Targets(), views.AsViews(), extra...), views, start);
+        return RunAsTheWindows(MakeOperation<Operation>("COM1", start.baud, views.Targets(), views.AsViews(), extra...),
+                               views, start);
 }
 
 // The code the operation reported; the test fails when the notice did not come.

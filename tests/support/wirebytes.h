@@ -25,8 +25,7 @@ inline Bytes Repeat(uint8_t byte, std::size_t times)
     return Bytes(times, byte);
 }
 
-template <std::size_t N>
-Bytes AsBytes(const std::array<uint8_t, N>& command)
+template <std::size_t N> Bytes AsBytes(const std::array<uint8_t, N>& command)
 {
     return Bytes(command.begin(), command.end());
 }

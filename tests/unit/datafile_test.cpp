@@ -15,9 +15,9 @@
 namespace olk::datafile {
 namespace {
 
+using test::PrintTo;
 using test::ReadFile;
 using test::WriteFile;
-using test::PrintTo;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -43,8 +43,6 @@ Bytes Patterned(std::size_t size)
         bytes[i] = static_cast<uint8_t>(1 + (i * 7) % 251);
     return bytes;
 }
-
-
 
 Bytes FileOf(const Header& header, std::size_t extraBytes)
 {
@@ -73,21 +71,20 @@ TEST_P(DataFileLengthRule, HoldsForTheExactLengthOnly)
     EXPECT_EQ(LengthRuleHolds(header.data(), GetParam().fileLength), GetParam().holds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, DataFileLengthRule,
-    testing::Values(LengthCase{0, 256, true},  // the header alone
-                    LengthCase{0, 255, false}, LengthCase{0, 257, false},
-                    LengthCase{3, 1024, true}, LengthCase{3, 1023, false}, LengthCase{3, 1025, false},
-                    LengthCase{0x0201, 256 + 0x0201 * 256, true},  // the count is little-endian
-                    LengthCase{16777216, 256, false},               // 2^24 records: 2^32 + 256 bytes
-                    LengthCase{16777216, 4294967552, true},
-                    LengthCase{0xFFFFFFFF, 0, false},
-                    LengthCase{0, -1, false}));  // a length that could not be read
+INSTANTIATE_TEST_SUITE_P(Lengths, DataFileLengthRule,
+                         testing::Values(LengthCase{0, 256, true}, // the header alone
+                                         LengthCase{0, 255, false}, LengthCase{0, 257, false},
+                                         LengthCase{3, 1024, true}, LengthCase{3, 1023, false},
+                                         LengthCase{3, 1025, false},
+                                         LengthCase{0x0201, 256 + 0x0201 * 256, true}, // the count is little-endian
+                                         LengthCase{16777216, 256, false},             // 2^24 records: 2^32 + 256 bytes
+                                         LengthCase{16777216, 4294967552, true}, LengthCase{0xFFFFFFFF, 0, false},
+                                         LengthCase{0, -1, false})); // a length that could not be read
 
 struct StoredCase {
     const char* name;
-    std::string edited;  // as the edit box gives it
-    std::string stored;  // the text before the NUL
+    std::string edited; // as the edit box gives it
+    std::string stored; // the text before the NUL
 };
 
 const std::string k127(127, 'd');
@@ -116,8 +113,7 @@ TEST_P(DataFileStoredText, FillTheWholeFieldWithTheTextAndANul)
     EXPECT_EQ(bytes[stored.size()], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DataFileStoredText, testing::ValuesIn(kStoredCases),
-                         test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Texts, DataFileStoredText, testing::ValuesIn(kStoredCases), test::CaseName);
 
 TEST(DataFileDescriptionBytes, AnEmptyTextIsASingleNul)
 {

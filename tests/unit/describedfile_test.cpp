@@ -14,10 +14,10 @@ namespace {
 
 using test::Bytes;
 using test::DataFile;
+using test::PrintTo;
 using test::PutFixtureText;
 using test::ReadFile;
 using test::WriteFile;
-using test::PrintTo;
 
 const std::string kKorvan1Line = "    Korvan 1     Rel. 2.10";
 
@@ -30,7 +30,7 @@ TEST(DescribedFileKind, IsTakenFromThePathInAnyLetterCase)
         {"/show/spot.fXt", Kind::Fixture},
         {"/show/rig.bin", Kind::Other},
         {"/show/WRK", Kind::Other},
-        {"/show.WRK/notes", Kind::Work},          // the full path decides, not the name alone
+        {"/show.WRK/notes", Kind::Work}, // the full path decides, not the name alone
         {"/show/old.wrk.d/spot.FXT", Kind::Fixture},
         {"/show/old.fxt.d/rig.WRK", Kind::Fixture}, // never editable where Save would refuse
     };
@@ -82,7 +82,8 @@ const ShownCase kShownCases[] = {
     {"FixtureText", "spot.FXT", Fixture(1, 40, 15, "Moving head 575"), true, kKorvan1Line, "Moving head 575", false},
     {"FixtureInLowerCase", "spot.fxt", Fixture(1, 40, 4, "Wash"), true, kKorvan1Line, "Wash", false},
     {"FixtureTextInTheSecondRecord", "spot.FXT", Fixture(2, 0x0100, 5, "Strobe"), true, kKorvan1Line, "Strob", false},
-    {"FixtureTextOf300ShowsItsFirst253", "spot.FXT", Fixture(3, 30, 300, k300), true, kKorvan1Line, k300.substr(0, 253), false},
+    {"FixtureTextOf300ShowsItsFirst253", "spot.FXT", Fixture(3, 30, 300, k300), true, kKorvan1Line, k300.substr(0, 253),
+     false},
     {"FixtureTextUpToANul", "spot.FXT", Fixture(1, 40, 11, kNulInside), true, kKorvan1Line, "Par 64", false},
     {"FixtureTextCutWhereTheFileEnds", "spot.FXT", Fixture(1, 200, 200, std::string(200, 'r')), true, kKorvan1Line,
      std::string(54, 'r'), false},
@@ -112,8 +113,7 @@ TEST_P(DescribedFileShown, ShowsWhatTheFileHolds)
     EXPECT_EQ(ReadFile(path), expected.bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DescribedFileShown, testing::ValuesIn(kShownCases),
-                         test::CaseName);
+INSTANTIATE_TEST_SUITE_P(Files, DescribedFileShown, testing::ValuesIn(kShownCases), test::CaseName);
 
 TEST(DescribedFile, AMissingFileShowsNothing)
 {

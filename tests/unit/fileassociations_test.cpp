@@ -1,5 +1,5 @@
-#include "shell/filetypes.h"
 #include "platform/fileassociations.h"
+#include "shell/filetypes.h"
 #include "tests/support/cases.h"
 #include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"
@@ -45,18 +45,17 @@ TEST_P(ExecLineTest, QuotesTheProgramSoThePathComesThroughWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ExecLineTest,
-    testing::Values(ProgramPath{"Plain", "/usr/bin/olkmixer", R"(Exec="/usr/bin/olkmixer" %f)",
-                                "TryExec=/usr/bin/olkmixer"},
-                    ProgramPath{"Blanks", "/opt/OLK mixer/olkmixer", R"(Exec="/opt/OLK mixer/olkmixer" %f)",
-                                "TryExec=/opt/OLK mixer/olkmixer"},
-                    ProgramPath{"Percent", "/opt/100%/olkmixer", R"(Exec="/opt/100%%/olkmixer" %f)",
-                                "TryExec=/opt/100%/olkmixer"},
-                    ProgramPath{"Reserved", "/opt/a\"b$c`d/olkmixer", R"(Exec="/opt/a\\"b\\$c\\`d/olkmixer" %f)",
-                                "TryExec=/opt/a\"b$c`d/olkmixer"},
-                    ProgramPath{"Backslash", "/opt/a\\b/olkmixer", R"(Exec="/opt/a\\\\b/olkmixer" %f)",
-                                R"(TryExec=/opt/a\\b/olkmixer)"},
-                    ProgramPath{"LineBreak", "/opt/a\nb/olkmixer", R"(Exec="/opt/a\nb/olkmixer" %f)",
-                                R"(TryExec=/opt/a\nb/olkmixer)"}),
+    testing::Values(
+        ProgramPath{"Plain", "/usr/bin/olkmixer", R"(Exec="/usr/bin/olkmixer" %f)", "TryExec=/usr/bin/olkmixer"},
+        ProgramPath{"Blanks", "/opt/OLK mixer/olkmixer", R"(Exec="/opt/OLK mixer/olkmixer" %f)",
+                    "TryExec=/opt/OLK mixer/olkmixer"},
+        ProgramPath{"Percent", "/opt/100%/olkmixer", R"(Exec="/opt/100%%/olkmixer" %f)", "TryExec=/opt/100%/olkmixer"},
+        ProgramPath{"Reserved", "/opt/a\"b$c`d/olkmixer", R"(Exec="/opt/a\\"b\\$c\\`d/olkmixer" %f)",
+                    "TryExec=/opt/a\"b$c`d/olkmixer"},
+        ProgramPath{"Backslash", "/opt/a\\b/olkmixer", R"(Exec="/opt/a\\\\b/olkmixer" %f)",
+                    R"(TryExec=/opt/a\\b/olkmixer)"},
+        ProgramPath{"LineBreak", "/opt/a\nb/olkmixer", R"(Exec="/opt/a\nb/olkmixer" %f)",
+                    R"(TryExec=/opt/a\nb/olkmixer)"}),
     test::CaseName);
 
 // The desktop's own tools read what is written: the entry passes desktop-file-validate, and
@@ -111,8 +110,8 @@ TEST(FileAssociationsTest, TheDatabasesAreRebuiltOnlyWhenAFileChanged)
                                 {{"update-mime-database", "echo update-mime-database >> '" + ran + "'\n"},
                                  {"update-desktop-database", "echo update-desktop-database >> '" + ran + "'\n"}});
     const auto start = [&](const char* program) {
-        FileAssociations associations(environment.Directory() + "/data", environment.Directory() + "/config",
-                                      program, {"main", "fxt", "hex", "wrk"});
+        FileAssociations associations(environment.Directory() + "/data", environment.Directory() + "/config", program,
+                                      {"main", "fxt", "hex", "wrk"});
         RegisterOlkFileTypes(associations);
         return test::ReadText(ran);
     };

@@ -27,8 +27,8 @@ Scanned Scan(const std::string& text)
 
 TEST(HexReader, DigitsConvertWithoutRefusingAnyCharacter)
 {
-    const std::pair<uint8_t, uint8_t> table[] = {{'0', 0},  {'9', 9},   {'A', 10},  {'F', 15},  {'a', 10},
-                                                 {'f', 15}, {'G', 16},  {'g', 16},   {':', 11},  {' ', 0},
+    const std::pair<uint8_t, uint8_t> table[] = {{'0', 0},  {'9', 9},   {'A', 10},  {'F', 15}, {'a', 10},
+                                                 {'f', 15}, {'G', 16},  {'g', 16},  {':', 11}, {' ', 0},
                                                  {0x80, 0}, {0xFF, 15}, {0x7F, 16}, {'Z', 11}};
     for (const auto& [character, value] : table)
         EXPECT_EQ(DigitValue(character), value) << int(character);
@@ -118,7 +118,7 @@ TEST(HexReader, DataBelowTheCheckedAreaNeverChangesTheVerdict)
 {
     auto image = SignedImage();
     std::string text = HexText(image) + HexRecord(0x0100, std::vector<uint8_t>(32, 0x00)) +
-                       HexRecord(0x27F0, std::vector<uint8_t>(16, 0x77));
+        HexRecord(0x27F0, std::vector<uint8_t>(16, 0x77));
     EXPECT_TRUE(ImageChecksumMatches(Scan(text).image));
     text += HexRecord(0x2800, {static_cast<uint8_t>(image[0x2800] + 1)});
     EXPECT_FALSE(ImageChecksumMatches(Scan(text).image));

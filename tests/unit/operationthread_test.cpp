@@ -11,7 +11,11 @@ namespace {
 
 class ScriptedThread : public OperationThread {
 public:
-    ScriptedThread(UiThread& ui, std::function<void(ScriptedThread&)> body) : OperationThread(ui), body_(std::move(body)) {}
+    ScriptedThread(UiThread& ui, std::function<void(ScriptedThread&)> body)
+        : OperationThread(ui),
+          body_(std::move(body))
+    {
+    }
     using OperationThread::Post;
     using OperationThread::Synchronize;
 

@@ -83,7 +83,8 @@ TEST_F(PortaSerialeTest, OpensRaw8N1WithoutFlowControlAtTheGivenRate)
     EXPECT_EQ(port.Write(bytes, sizeof bytes), sizeof bytes);
     uint8_t received[sizeof bytes] = {};
     EXPECT_EQ(read(pty.Master(), received, sizeof received), static_cast<ssize_t>(sizeof received));
-    EXPECT_EQ(std::vector<uint8_t>(received, received + sizeof received), std::vector<uint8_t>(bytes, bytes + sizeof bytes));
+    EXPECT_EQ(std::vector<uint8_t>(received, received + sizeof received),
+              std::vector<uint8_t>(bytes, bytes + sizeof bytes));
 }
 
 TEST_F(PortaSerialeTest, ADeviceHeldByAnotherProgramDoesNotOpen)

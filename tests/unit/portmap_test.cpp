@@ -162,15 +162,27 @@ struct ExplicitEntryCase {
 TEST_F(AdapterNamesTest, ExplicitEntriesWinOverTheNamesAdaptersTake)
 {
     const ExplicitEntryCase cases[] = {
-        {"an environment entry keeps its name", "COM5=/dev/pts/4", {}, "COM6",
+        {"an environment entry keeps its name",
+         "COM5=/dev/pts/4",
+         {},
+         "COM6",
          {{"COM5", "/dev/pts/4"}, {"COM6", "@LINK@"}}},
-        {"a settings entry keeps its name", "", {{"COM5", "/dev/ttyS7"}}, "COM6",
+        {"a settings entry keeps its name",
+         "",
+         {{"COM5", "/dev/ttyS7"}},
+         "COM6",
          {{"COM5", "/dev/ttyS7"}, {"COM6", "@LINK@"}}},
         {"an empty entry keeps its name for nothing", "COM5=", {}, "COM6", {{"COM5", ""}, {"COM6", "@LINK@"}}},
-        {"an entry of the kernel's name names the adapter", "COM2=@DEVICE@", {}, "",
+        {"an entry of the kernel's name names the adapter",
+         "COM2=@DEVICE@",
+         {},
+         "",
          {{"COM2", "@DEVICE@"}, {"COM5", ""}}},
         {"an entry of its link names it", "", {{"COM7", "@LINK@"}}, "", {{"COM7", "@LINK@"}, {"COM5", ""}}},
-        {"a recorded name the environment hides is not given again", "COM5=/dev/pts/4", {{"COM5", "@LINK@"}}, "",
+        {"a recorded name the environment hides is not given again",
+         "COM5=/dev/pts/4",
+         {{"COM5", "@LINK@"}},
+         "",
          {{"COM5", "/dev/pts/4"}, {"COM6", ""}}},
     };
     for (const auto& entry : cases) {

@@ -153,8 +153,9 @@ TEST_F(PortProbeTest, TheHolderOfALockIsNamedFromTheLockTable)
     char lockLine[160];
     std::snprintf(lockLine, sizeof lockLine, "1: FLOCK  ADVISORY  WRITE 4242 %02x:%02x:%llu 0 EOF\n",
                   major(file.st_dev), minor(file.st_dev), static_cast<unsigned long long>(file.st_ino));
-    WriteFile(root + "/proc/locks", std::string("1: -> FLOCK  ADVISORY  WRITE 999 00:00:1 0 EOF\n") +
-                                        "2: POSIX  ADVISORY  WRITE 31 00:00:1 0 EOF\n" + lockLine);
+    WriteFile(root + "/proc/locks",
+              std::string("1: -> FLOCK  ADVISORY  WRITE 999 00:00:1 0 EOF\n") +
+                  "2: POSIX  ADVISORY  WRITE 31 00:00:1 0 EOF\n" + lockLine);
     Process(4242, "locker", {});
     Process(77, "opener", {device});
 

@@ -31,16 +31,23 @@ TEST(PortReport, EachLineTellsSomethingThePortsOwnLineDoesNot)
     const std::string link = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3-if00-port0";
     const UsbIdentity ftdi{"0403", "6001", "A10K3"};
     const DetailsCase cases[] = {
-        {"an adapter by its link", link, Facts("/dev/ttyUSB0", "ftdi_sio", ftdi, link),
+        {"an adapter by its link",
+         link,
+         Facts("/dev/ttyUSB0", "ftdi_sio", ftdi, link),
          {"device /dev/ttyUSB0, driver ftdi_sio", "USB 0403:6001, serial A10K3"}},
-        {"the same adapter by its kernel name", "/dev/ttyUSB0", Facts("/dev/ttyUSB0", "ftdi_sio", ftdi, link),
+        {"the same adapter by its kernel name",
+         "/dev/ttyUSB0",
+         Facts("/dev/ttyUSB0", "ftdi_sio", ftdi, link),
          {"driver ftdi_sio", "USB 0403:6001, serial A10K3", "by-id " + link}},
-        {"an adapter without a serial number, missing", "/dev/ttyACM0",
+        {"an adapter without a serial number, missing",
+         "/dev/ttyACM0",
          Facts("/dev/ttyACM0", "", UsbIdentity{"2341", "0043", ""}, "", PortAccess::Missing),
          {"USB 2341:0043", "missing (is the adapter plugged in?)"}},
         {"an on-board port", "/dev/ttyS0", Facts("/dev/ttyS0", "serial8250", std::nullopt, ""), {"driver serial8250"}},
         {"a pseudo-terminal", "/dev/pts/3", Facts("/dev/pts/3", "", std::nullopt, ""), {}},
-        {"controls in names", "/dev/x", Facts("/dev/\x1b[2Jy\n", "drv\t", UsbIdentity{"\x07", "1", "\xc2\x9b"}, ""),
+        {"controls in names",
+         "/dev/x",
+         Facts("/dev/\x1b[2Jy\n", "drv\t", UsbIdentity{"\x07", "1", "\xc2\x9b"}, ""),
          {"device /dev/\\x1B[2Jy\\x0A, driver drv\\x09", "USB \\x07:1, serial \\x9B"}},
     };
     for (const auto& entry : cases)

@@ -58,7 +58,7 @@ TEST_F(ReplacingFileTest, AnExistingFileStaysUntilTheNewOneIsCommitted)
     EXPECT_TRUE(file.Close());
     EXPECT_EQ(test::ReadFile(path), Bytes(7, 2));
     EXPECT_EQ(Files(), std::vector<std::string>{"show.wrk"});
-    struct stat status{};
+    struct stat status {};
     stat(path.c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0640u); // the replacement keeps the old file's permissions
 }

@@ -43,27 +43,31 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, ResultMessageTest,
     testing::Values(
         MessageCase{0, nullptr}, MessageCase{14, nullptr}, MessageCase{25, nullptr}, MessageCase{43, nullptr},
-        MessageCase{-1, nullptr},
-        MessageCase{1, "dialog Warning: /data/show.wrk: cannot open this file"},
+        MessageCase{-1, nullptr}, MessageCase{1, "dialog Warning: /data/show.wrk: cannot open this file"},
         MessageCase{4, "dialog Error: CheckSum file error.\nFile is corrupted or wrong file has been chosen !"},
         MessageCase{5, "dialog Error: Cannot initialize device!"},
         MessageCase{7, "dialog Error: Mixer not responding !"},
         MessageCase{9, "dialog Information: Transmission interrupted by user."},
         MessageCase{10, "dialog Error: Problems with communication or communication broken !\nControl the cable !"},
-        MessageCase{12, "dialog Error: Mixer revision not completed !\nProbably the file was wrong or the "
-                        "trasmission has been lackfull !"},
-        MessageCase{13, "dialog Error: Communication lost !\nThe mixer has not confirmed the revision.\nControl "
-                        "the cable, please!"},
-        MessageCase{21, "dialog Error: The User Data CheckSum returned by the mixer\n does not corrispond to the "
-                        "CheckSum in the file!"},
+        MessageCase{12,
+                    "dialog Error: Mixer revision not completed !\nProbably the file was wrong or the "
+                    "trasmission has been lackfull !"},
+        MessageCase{13,
+                    "dialog Error: Communication lost !\nThe mixer has not confirmed the revision.\nControl "
+                    "the cable, please!"},
+        MessageCase{21,
+                    "dialog Error: The User Data CheckSum returned by the mixer\n does not corrispond to the "
+                    "CheckSum in the file!"},
         MessageCase{35, "dialog Information: The Backup process is done !"},
         MessageCase{37, "dialog Error: Fixture doesn't exist!"},
         MessageCase{39, "dialog Error: Insufficient space on desk !"},
         MessageCase{40, "dialog Information: Fixture removed !"},
-        MessageCase{41, "dialog Warning: Mixer returned error !  Fixture not removed ! \n\nProbably the fixture is "
-                        "in patch."},
-        MessageCase{42, "dialog Warning: Unknown free memory space on desk!\nFirst try \"Refresh\" on Fixture "
-                        "Manager."}));
+        MessageCase{41,
+                    "dialog Warning: Mixer returned error !  Fixture not removed ! \n\nProbably the fixture is "
+                    "in patch."},
+        MessageCase{42,
+                    "dialog Warning: Unknown free memory space on desk!\nFirst try \"Refresh\" on Fixture "
+                    "Manager."}));
 
 struct QuestionCase {
     int code;
@@ -89,13 +93,12 @@ TEST_P(QuestionTest, ReturnsTheAnswerAndPostsNoNotice)
     EXPECT_FALSE(views.progressVisible);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, QuestionTest,
-                         testing::Values(QuestionCase{31, kAnswerNo, "dialog Confirm: File already exist!\nOverwrite?"},
-                                         QuestionCase{31, kAnswerYes, "dialog Confirm: File already exist!\nOverwrite?"},
-                                         QuestionCase{36, kAnswerYes,
-                                                      "dialog Confirm: Would you Edit the description of the file ?"},
-                                         QuestionCase{38, kAnswerNo,
-                                                      "dialog Confirm: Fixture already exist: replace it ?"}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, QuestionTest,
+    testing::Values(QuestionCase{31, kAnswerNo, "dialog Confirm: File already exist!\nOverwrite?"},
+                    QuestionCase{31, kAnswerYes, "dialog Confirm: File already exist!\nOverwrite?"},
+                    QuestionCase{36, kAnswerYes, "dialog Confirm: Would you Edit the description of the file ?"},
+                    QuestionCase{38, kAnswerNo, "dialog Confirm: Fixture already exist: replace it ?"}));
 
 } // namespace
 } // namespace olk

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,8 +32,9 @@ TEST_F(SettingsStoreTest, ValuesRoundTripInTheIniLayout)
     EXPECT_EQ(store.Read("", "Directory", 256), "/home/tech/shows, old; \"best\"");
     EXPECT_EQ(store.Read("Ports", "COM2", 4096), "/dev/ttyACM0");
     EXPECT_EQ(store.Read("Ports", "COM3", 4096), std::nullopt);
-    EXPECT_EQ(test::ReadText(path), "[General]\nBackup=N\nDirectory=\"/home/tech/shows, old; \\\"best\\\"\"\n\n"
-                              "[Ports]\nCOM2=/dev/ttyACM0\n");
+    EXPECT_EQ(test::ReadText(path),
+              "[General]\nBackup=N\nDirectory=\"/home/tech/shows, old; \\\"best\\\"\"\n\n"
+              "[Ports]\nCOM2=/dev/ttyACM0\n");
 }
 
 TEST_F(SettingsStoreTest, AValueThatDoesNotFitTheReaderCountsAsAbsent)
