@@ -5,6 +5,7 @@
 // list and the icons, all under the user's own data and configuration directories. On Windows it
 // is the file-type keys under HKEY_CLASSES_ROOT, with the icons the program file holds.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace olk {
@@ -20,7 +21,13 @@ class FileAssociations {
 public:
     // icons: PNG images, 0 the program's own, the others for the file types.
     FileAssociations(std::string dataHome, std::string configHome, std::string programPath,
-                     std::vector<std::string> icons);
+                     std::vector<std::string> icons)
+        : dataHome_(std::move(dataHome)),
+          configHome_(std::move(configHome)),
+          programPath_(std::move(programPath)),
+          icons_(std::move(icons))
+    {
+    }
 
     // The user's locations ($XDG_DATA_HOME, $XDG_CONFIG_HOME, else under $HOME) and this
     // process's program file.

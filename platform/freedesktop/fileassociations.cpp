@@ -136,15 +136,6 @@ bool HoldsExactly(const std::string& path, const std::string& bytes)
 
 } // namespace
 
-FileAssociations::FileAssociations(std::string dataHome, std::string configHome, std::string programPath,
-                                   std::vector<std::string> icons)
-    : dataHome_(std::move(dataHome)),
-      configHome_(std::move(configHome)),
-      programPath_(std::move(programPath)),
-      icons_(std::move(icons))
-{
-}
-
 FileAssociations FileAssociations::ForCurrentUser(std::vector<std::string> icons)
 {
     return FileAssociations(UserDirectory("XDG_DATA_HOME", ".local/share"), UserDirectory("XDG_CONFIG_HOME", ".config"),

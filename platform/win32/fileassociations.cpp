@@ -27,15 +27,6 @@ std::string ThisProgramPath()
 
 } // namespace
 
-FileAssociations::FileAssociations(std::string dataHome, std::string configHome, std::string programPath,
-                                   std::vector<std::string> icons)
-    : dataHome_(std::move(dataHome)),
-      configHome_(std::move(configHome)),
-      programPath_(std::move(programPath)),
-      icons_(std::move(icons))
-{
-}
-
 // The shell reads the registry itself; the icons are the program file's own resources.
 FileAssociations FileAssociations::ForCurrentUser(std::vector<std::string> icons)
 {
