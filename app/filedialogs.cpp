@@ -1,5 +1,8 @@
 #include "app/filedialogs.h"
 
+#include "platform/ansitext.h"
+
+#include <QFile>
 #include <QFileDialog>
 
 namespace olk {
@@ -13,23 +16,28 @@ QString AnyCasePatterns(const QString& pattern)
     return lower == pattern ? pattern : pattern + " " + lower;
 }
 
-QString Choose(QWidget* parent, const FileDialogSettings& settings, const QString& directory,
-               QFileDialog::AcceptMode mode)
+QString Shown(const std::string& ansi)
 {
-    QFileDialog dialog(parent, settings.title, directory);
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
+
+std::string Choose(QWidget* parent, const FileDialogSettings& settings, const std::string& directory,
+                   QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, Shown(settings.title), QFile::decodeName(QByteArray::fromStdString(directory)));
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // The operation that writes the file asks before it replaces one.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QStringList filters = NameFilters(settings.filter);
+    const QStringList filters = NameFilters(Shown(settings.filter));
     dialog.setNameFilters(filters);
     if (settings.filterIndex >= 1 && settings.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[settings.filterIndex - 1]);
-    dialog.setDefaultSuffix(settings.defaultExtension);
-    dialog.selectFile(settings.fileName);
+    dialog.setDefaultSuffix(Shown(settings.defaultExtension));
+    dialog.selectFile(Shown(settings.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return QFile::encodeName(dialog.selectedFiles().first()).toStdString();
 }
 
 } // namespace
@@ -46,14 +54,14 @@ QStringList NameFilters(const QString& filter)
     return filters;
 }
 
-QString QtFileChooser::ChooseToOpen(QWidget* parent, const FileDialogSettings& settings, const QString& directory)
+std::string QtFileChooser::ChooseToOpen(const FileDialogSettings& settings, const std::string& directory)
 {
-    return Choose(parent, settings, directory, QFileDialog::AcceptOpen);
+    return Choose(parent_, settings, directory, QFileDialog::AcceptOpen);
 }
 
-QString QtFileChooser::ChooseToSave(QWidget* parent, const FileDialogSettings& settings, const QString& directory)
+std::string QtFileChooser::ChooseToSave(const FileDialogSettings& settings, const std::string& directory)
 {
-    return Choose(parent, settings, directory, QFileDialog::AcceptSave);
+    return Choose(parent_, settings, directory, QFileDialog::AcceptSave);
 }
 
 } // namespace olk

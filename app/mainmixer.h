@@ -1,14 +1,10 @@
 #pragma once
-// The main window: port, baud rate, operation and files are chosen here; it drives the window
-// side of every operation thread's life (construct, prepare, start, end-of-operation notice,
-// destroy), shows its own messages and quits the program.
+// The main window on Qt: it builds the form, shows what the main window's logic decides through
+// the form's widgets, hands every event to the logic, and owns the windows it opens.
 #include "app/filedialogs.h"
+#include "app/qtformview.h"
 #include "app/qtviews.h"
-#include "fixtures/fixturesview.h"
-#include "link/protocollomixer.h"
-#include "platform/settingsstore.h"
-#include "shell/dialogdirectory.h"
-#include "shell/windowmessages.h"
+#include "forms/mainwindowlogic.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -42,114 +38,90 @@ struct MainWindowStart {
     QString programDirectory; // empty: the directory of the running program
 };
 
-class TOLKmixer : public QMainWindow, public MainWindowView, public FixturesHost {
+class TOLKmixer : public QMainWindow, private MainWindowShell, private FixturesPanel {
     Q_OBJECT
 public:
-    static constexpr int kNoOperation = -1;
-    static constexpr int kFirmwareRevision = 0;
-    static constexpr int kBackupUserData = 1;
-    static constexpr int kRestoreUserData = 2;
-    static constexpr int kFixtures = 3;
+    static constexpr int kNoOperation = MainWindowLogic::kNoOperation;
+    static constexpr int kFirmwareRevision = MainWindowLogic::kFirmwareRevision;
+    static constexpr int kBackupUserData = MainWindowLogic::kBackupUserData;
+    static constexpr int kRestoreUserData = MainWindowLogic::kRestoreUserData;
+    static constexpr int kFixtures = MainWindowLogic::kFixtures;
 
     explicit TOLKmixer(const MainWindowStart& start = {});
     ~TOLKmixer() override;
 
-    // MainWindowView
-    void Repaint() override;
-    void SetRelease(const std::string& text) override;
-    void PostOperationEnded() override;
-    void ClearChainFlag() override;
-    void SetRefreshListFlag() override;
-    void ShowReceivedDescription(const std::string& text) override;
-    void PrepareDescriptionEditor(int fileHandle, const std::string& description) override;
-    void ShowDescriptionEditor() override;
-    void FreeDescriptionEditor() override;
-
-    // FixturesHost
-    void StartGetFixture(const std::string& name) override;
-    void StartRemoveFixture(const std::string& name) override;
-    void SaveFixture() override;
-    void ChooseOperationAgain() override;
-    void BrowseForFixtureToAdd() override;
-    void ShowMainWindow() override;
-    bool OperationRunning() const override;
-
-    void RequestFixtureList();
-    int ShowWindowMessage(WindowMessage code);
-    uint32_t SelectedBaudRate() const;
-    void SelectOperation(int item);
-    int ChosenOperation() const;
+    uint32_t SelectedBaudRate() const { return logic_->SelectedBaudRate(); }
+    void SelectOperation(int item) { logic_->SelectOperation(item); }
+    int ChosenOperation() const { return logic_->ChosenOperation(); }
     // Stores the default directory of the file dialogs; an empty path clears it.
     void SetDefaultDirectory(const QString& path);
 
-    ProtocolloMixer* CurrentOperation() const { return currentOperation_.get(); }
+    ProtocolloMixer* CurrentOperation() const { return logic_->CurrentOperation(); }
     TProgressione* Progress() const { return progress_; }
     TFormElencoFixture* FixturesWindow() const { return fixtures_; }
     TEditDescription* DescriptionEditor() const { return editor_; }
     TChooseDirectory* ChooseDirectory() const { return chooseDirectory_; }
     TDescriptionManager* DescriptionManager() const { return descriptionManager_; }
     TGuideWindow* GuideWindow() const { return guide_; }
-    const QString& DefaultDirectory() const { return defaultDirectory_; }
-    bool ChainFlag() const { return chainFlag_; }
-    const FileDialogSettings& OpenDialog() const { return openDialog_; }
-    const FileDialogSettings& SaveDialog() const { return saveDialog_; }
+    QString DefaultDirectory() const;
+    bool ChainFlag() const { return logic_->ChainFlag(); }
+    const FileDialogSettings& OpenDialog() const { return logic_->OpenDialog(); }
+    const FileDialogSettings& SaveDialog() const { return logic_->SaveDialog(); }
     Ui::TOLKmixer& Form() const { return *ui_; }
 
 public slots:
-    void ScegliProtocolloClick();
-    void AlwaysBackupClick();
-    void StartClick();
-    void ButtonInfoClick();
-    void ButtonFixtureClick();
+    void ScegliProtocolloClick() { logic_->ScegliProtocolloClick(); }
+    void AlwaysBackupClick() { logic_->AlwaysBackupClick(); }
+    void StartClick() { logic_->StartClick(); }
+    void ButtonInfoClick() { logic_->ButtonInfoClick(); }
+    void ButtonFixtureClick() { logic_->ButtonFixtureClick(); }
     void ManageDescriptionClick();
-    void Contents1Click();
+    void Contents1Click() { logic_->Contents1Click(); }
     void About1Click();
-    void ByeClick();
-    void BrowseSendClick();
-    void BrowseReceiveClick();
-    void SendFileEditChange();
-    void ReceiveFileEditChange();
-    void AlwaysClick();
-    void NeverClick();
+    void ByeClick() { logic_->ByeClick(); }
+    void BrowseSendClick() { logic_->BrowseSendClick(); }
+    void BrowseReceiveClick() { logic_->BrowseReceiveClick(); }
+    void SendFileEditChange() { logic_->SendFileEditChange(); }
+    void ReceiveFileEditChange() { logic_->ReceiveFileEditChange(); }
+    void AlwaysClick() { logic_->AlwaysClick(); }
+    void NeverClick() { logic_->NeverClick(); }
     void DefaultDirectoryClick();
-    // A request from outside to end (SIGTERM, SIGHUP, Ctrl-C where it was started): a running
-    // operation is cancelled as Cancel does and the window quits once it has ended, or at once
-    // when none runs, asking nothing on the way.
-    void EndRequested();
+    // A request from outside to end (SIGTERM, SIGHUP, Ctrl-C where it was started); see
+    // MainWindowLogic::EndRequested.
+    void EndRequested() { logic_->EndRequested(); }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FillPortList(const std::function<bool()>& f12Held);
-    void ReadSettings();
     void RegisterFileTypes();
     void ConnectMenuItem(QAction* item, void (TOLKmixer::*handler)());
-    void TogglePolicy(QAction* item, const char* value, bool backupFirst);
     void SetUpLook();
     void ConnectHandlers();
-    void ApplyDefaultNames();
-    void ApplyCommandLine(const QStringList& arguments);
-    void MakeStartFirstInTabOrder();
-    void ResetDeskInfo();
-    bool SendCheckPasses() const;
-    bool ReceiveCheckPasses() const;
-    void RefuseStart(QWidget* focus);
-    bool StartBackup(const QString& restoredFile = {});
-    void StartRestore();
-    bool PrepareAndStart(OperationPtr<ProtocolloMixer> operation, const QString& argument, QWidget* focusOnRefusal);
-    void StartWithName(OperationPtr<ProtocolloMixer> operation, const std::string& name);
-    QString ChooseToOpen(const FileDialogSettings& settings);
-    QString ChooseToSave(const FileDialogSettings& settings);
-    QString DialogStartDirectory() const;
-    QString Chosen(const QString& path);
-    std::string PortName() const;
-    void ClearSendPreview();
-    void OperationEnded();
-    void EndCurrentOperation();
-    DisplayTargets Targets();
-    Views AsViews();
+
+    // MainWindowShell
+    void Repaint() override;
+    void PostOperationEnded() override;
+    void ShowMainWindow() override;
+    void Close() override;
+    void CloseModalWindow() override;
+    void ShowUserGuide(const std::string& file) override;
+    void FreeDescriptionManager() override;
+    void PrepareDescriptionEditor(int fileHandle, const std::string& description) override;
+    void ShowDescriptionEditor() override;
+    void FreeDescriptionEditor() override;
+
+    // FixturesPanel
+    FixturesView& View() override;
+    void Show() override;
+    void Hide() override;
+    void UnlockAfterOperation() override;
+    bool AddRequested() const override;
+    void ClearAddRequest() override;
+    int32_t DownloadedUnits() const override;
+    const std::vector<uint8_t>& DownloadedFixture() const override;
+    const std::string& SelectedFixtureName() const override;
 
     std::unique_ptr<Ui::TOLKmixer> ui_;
     std::unique_ptr<MessageDialogs> ownDialogs_;
@@ -157,35 +129,22 @@ private:
     std::unique_ptr<FileChooser> ownFiles_;
     FileChooser& files_;
     QButtonGroup* operations_;
-    TProgressione* progress_;
-    TFormElencoFixture* fixtures_;
+    TProgressione* progress_ = nullptr;
+    TFormElencoFixture* fixtures_ = nullptr;
     TEditDescription* editor_ = nullptr;
-    TChooseDirectory* chooseDirectory_;
+    TChooseDirectory* chooseDirectory_ = nullptr;
     TDescriptionManager* descriptionManager_ = nullptr;
     TGuideWindow* guide_ = nullptr;
-    QString programDirectory_;
-    SettingsStore settings_ = SettingsStore::ForCurrentUser();
-    DialogDirectory dialogDirectory_{settings_};
     QtUiThread uiThread_{this};
     OverrideCursor cursor_;
+    QtFormView form_{this};
     std::unique_ptr<LabelCaption> mixerName_;
     std::unique_ptr<LabelCaption> baudValue_;
     std::unique_ptr<MovingBar> greenBar_;
-    OperationPtr<ProtocolloMixer> currentOperation_;
     // The writing of the desktop files and the rebuilding of the desktop's databases: the window
     // does not wait for them, its end does.
     std::future<void> fileTypes_;
-
-    QString defaultSendName_;
-    QString defaultReceiveName_;
-    QString defaultDirectory_;
-    FileDialogSettings openDialog_;
-    FileDialogSettings saveDialog_;
-    bool chainFlag_ = false;
-    bool refreshListFlag_ = false;
-    bool infoFlag_ = false;
-    bool hideFixturesFlag_ = false;
-    bool quitWhenEnded_ = false;
+    std::unique_ptr<MainWindowLogic> logic_;
 };
 
 } // namespace olk

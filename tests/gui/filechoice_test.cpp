@@ -3,11 +3,11 @@
 #include "app/filedialogs.h"
 #include "app/mainmixer.h"
 #include "desk/desksimulator.h"
-#include "tests/gui/scriptedfiles.h"
 #include "tests/support/deskoncom1.h"
 #include "tests/support/hexfiles.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/recordingdialogs.h"
+#include "tests/support/scriptedfiles.h"
 #include "tests/support/settled.h"
 #include "tests/support/testimages.h"
 #include "tests/support/wirebytes.h"
@@ -145,7 +145,7 @@ TEST_F(FileChoiceTest, BrowsePutsTheChosenFileInItsBoxAndCancelChangesNothing)
     EXPECT_EQ(files.asked[0].fileName, "Send File to Mixer.WRK");
     EXPECT_EQ(files.asked[2].title, "Save File");
     EXPECT_EQ(files.asked[2].defaultExtension, "WRK");
-    EXPECT_EQ(NameFilters(files.asked[0].filter),
+    EXPECT_EQ(NameFilters(QString::fromStdString(files.asked[0].filter)),
               (QStringList{"Work files (*.WRK *.wrk)", "Fixture files (*.FXT *.fxt)", "Firmware files (*.HEX *.hex)",
                            "All (*)"}));
 }
@@ -414,9 +414,7 @@ TEST_F(FileChoiceTest, TheDefaultDirectoryIsWhereBothFileDialogsStart)
     window->SetDefaultDirectory(QString::fromStdString(environment.Directory()));
     window->BrowseSendClick();
     window->BrowseReceiveClick();
-    EXPECT_EQ(files.directories,
-              QStringList({"", QString::fromStdString(environment.Directory()),
-                           QString::fromStdString(environment.Directory())}));
+    EXPECT_EQ(files.directories, std::vector<std::string>({"", environment.Directory(), environment.Directory()}));
 }
 
 // With no default directory, a dialog starts where the one before it was left, Open or Save.
@@ -440,9 +438,9 @@ TEST(QtFileChooserTest, WithoutADirectoryADialogStartsWhereTheLastOneWasLeft)
     };
 
     choose(shows + "/tour.hex");
-    EXPECT_EQ(chooser.ChooseToOpen(nullptr, settings, shows), shows + "/tour.hex");
+    EXPECT_EQ(chooser.ChooseToOpen(settings, shows.toStdString()), (shows + "/tour.hex").toStdString());
     choose(shows + "/backup.wrk");
-    EXPECT_EQ(chooser.ChooseToSave(nullptr, settings, ""), shows + "/backup.wrk");
+    EXPECT_EQ(chooser.ChooseToSave(settings, ""), (shows + "/backup.wrk").toStdString());
     EXPECT_EQ(startedIn, shows);
 }
 

@@ -3,9 +3,9 @@
 #include "app/mainmixer.h"
 #include "desk/desksimulator.h"
 #include "fixtures/elencofixture.h"
-#include "tests/gui/scriptedfiles.h"
 #include "tests/support/deskoncom1.h"
 #include "tests/support/recordingdialogs.h"
+#include "tests/support/scriptedfiles.h"
 #include "tests/support/settled.h"
 #include "tests/support/testimages.h"
 #include "tests/support/wirebytes.h"
@@ -106,13 +106,13 @@ TEST_F(FixturesFlowTest, SelectingANameDownloadsItAndSavesItByteForByte)
     EXPECT_EQ(Fixtures().DownloadedFixture(), desk->Fixtures()[2].file);
 
     const std::string path = PathOf("FIX2.FXT");
-    files.answers = {QString::fromStdString(path)};
+    files.answers = {path};
     QTest::mouseClick(Button("ButtonSave"), Qt::LeftButton);
 
     EXPECT_EQ(files.asked.back().fileName, "FIX2.FXT");
     EXPECT_EQ(files.asked.back().title, "Save File");
     EXPECT_EQ(files.asked.back().defaultExtension, "FXT");
-    EXPECT_EQ(files.directories.last(), ""); // no default directory set
+    EXPECT_EQ(files.directories.back(), ""); // no default directory set
     EXPECT_EQ(test::ReadFile(path), desk->Fixtures()[2].file);
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Information: The Fixture has been saved !"});
 }
@@ -127,14 +127,14 @@ TEST_F(FixturesFlowTest, SavingOverAFileAsksAndNoLeavesItYesReplacesIt)
     test::WriteFile(path, old);
 
     dialogs.answers = {kAnswerNo};
-    files.answers = {QString::fromStdString(path)};
+    files.answers = {path};
     QTest::mouseClick(Button("ButtonSave"), Qt::LeftButton);
     EXPECT_EQ(test::ReadFile(path), old);
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Confirm: File already exist!\nOverwrite?"});
 
     dialogs.shown.clear();
     dialogs.answers = {kAnswerYes};
-    files.answers = {QString::fromStdString(path)};
+    files.answers = {path};
     QTest::mouseClick(Button("ButtonSave"), Qt::LeftButton);
     EXPECT_EQ(test::ReadFile(path), desk->Fixtures()[1].file);
     EXPECT_EQ(dialogs.shown,
@@ -148,7 +148,7 @@ TEST_F(FixturesFlowTest, AFileThatCannotBeCreatedIsReportedWithoutTheQuestion)
     Open();
     ChooseFixtures();
     Download("FIX0");
-    files.answers = {QString::fromStdString(PathOf("missing directory/x.fxt"))};
+    files.answers = {PathOf("missing directory/x.fxt")};
     QTest::mouseClick(Button("ButtonSave"), Qt::LeftButton);
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Error: Cannot create file!"});
 }
@@ -194,7 +194,7 @@ TEST_F(FixturesFlowTest, AddAsksForAFileAndStartsAtOnceThenTheListIsFetchedAgain
     EXPECT_EQ(files.asked.back().title, "Add Fixture");
     EXPECT_EQ(window->CurrentOperation(), nullptr);
 
-    files.answers = {QString::fromStdString(path)};
+    files.answers = {path};
     QTest::mouseClick(window->Form().BrowseSend, Qt::LeftButton);
     EXPECT_FALSE(Fixtures().AddRequested());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ListedNames().contains("WASH") && !window->CurrentOperation(); }, 20000));

@@ -154,9 +154,9 @@ TEST_P(OperationChoiceTest, SetsTheBoxesNamesDialogsAndFixturesWindow)
     EXPECT_EQ(form.BrowseReceive->isEnabled(), GetParam().receiveEnabled);
     EXPECT_EQ(form.SendFileEdit->text().toStdString(), GetParam().sendName); // the typed file is replaced
     EXPECT_EQ(form.ReceiveFileEdit->text(), "Receive File From Mixer and Backup.WRK");
-    EXPECT_EQ(window->OpenDialog().fileName.toStdString(), GetParam().sendName);
+    EXPECT_EQ(window->OpenDialog().fileName, GetParam().sendName);
     EXPECT_EQ(window->OpenDialog().filterIndex, GetParam().openFilter);
-    EXPECT_EQ(window->OpenDialog().title.toStdString(), GetParam().openTitle);
+    EXPECT_EQ(window->OpenDialog().title, GetParam().openTitle);
     EXPECT_EQ(window->FixturesWindow()->isVisible(), GetParam().fixturesShown);
     EXPECT_EQ(form.MixerName->text(), "________________");
     EXPECT_EQ(form.Release->text(), "");

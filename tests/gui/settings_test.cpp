@@ -5,11 +5,11 @@
 #include "descriptions/managedescription.h"
 #include "platform/fileassociations.h"
 #include "platform/settingsstore.h"
-#include "tests/gui/scriptedfiles.h"
 #include "tests/support/cases.h"
 #include "tests/support/faketools.h"
 #include "tests/support/linkenvironment.h"
 #include "tests/support/recordingdialogs.h"
+#include "tests/support/scriptedfiles.h"
 #include "tests/support/settled.h"
 #include "tests/support/wirebytes.h"
 #include "ui_mainmixer.h"
@@ -287,7 +287,7 @@ TEST_P(NextRunStartTest, IsWhereTheLastFileWasChosenUnlessADefaultIsSet)
     std::filesystem::create_directory(Folder("stage").toStdString());
     {
         auto window = Open();
-        files.answers = {Folder("shows, 2026") + "/tour.wrk", ""};
+        files.answers = {(Folder("shows, 2026") + "/tour.wrk").toStdString(), ""};
         (window.get()->*run.choose)();
         if (run.cancelOther)
             (window.get()
@@ -302,7 +302,7 @@ TEST_P(NextRunStartTest, IsWhereTheLastFileWasChosenUnlessADefaultIsSet)
     files.directories.clear();
     window->BrowseSendClick();
     window->BrowseReceiveClick();
-    EXPECT_EQ(files.directories, QStringList(2, Folder(run.startsIn)));
+    EXPECT_EQ(files.directories, std::vector<std::string>(2, Folder(run.startsIn).toStdString()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

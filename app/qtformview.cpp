@@ -1,0 +1,207 @@
+#include "app/qtformview.h"
+
+#include "platform/ansitext.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <stdexcept>
+#include <vector>
+
+namespace olk {
+namespace {
+
+QString Shown(const std::string& ansi)
+{
+    return QString::fromStdString(AnsiToUtf8(ansi));
+}
+
+std::string Typed(const QString& text)
+{
+    return Utf8ToAnsi(text.toStdString());
+}
+
+// A misnamed control is a fault of the program, which a test of the window finds at once.
+[[noreturn]] void NoSuchControl(std::string_view name, const char* kind)
+{
+    throw std::invalid_argument("the form has no " + std::string(kind) + " named " + std::string(name));
+}
+
+} // namespace
+
+QObject* QtFormView::Control(std::string_view name) const
+{
+    QObject* control = form_->findChild<QObject*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (!control)
+        NoSuchControl(name, "control");
+    return control;
+}
+
+template <typename Kind> Kind* QtFormView::As(std::string_view name) const
+{
+    auto* control = qobject_cast<Kind*>(Control(name));
+    if (!control)
+        NoSuchControl(name, Kind::staticMetaObject.className());
+    return control;
+}
+
+QList<QAbstractButton*> QtFormView::RadioItems(QObject* control)
+{
+    QList<QAbstractButton*> items;
+    if (qobject_cast<QGroupBox*>(control))
+        for (QRadioButton* item : control->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            items << item;
+    return items;
+}
+
+void QtFormView::SetText(std::string_view control, const std::string& text)
+{
+    QObject* target = Control(control);
+    const QSignalBlocker quiet(target);
+    if (auto* label = qobject_cast<QLabel*>(target))
+        label->setText(Shown(text));
+    else if (auto* box = qobject_cast<QTextEdit*>(target))
+        box->setPlainText(Shown(text));
+    else
+        As<QLineEdit>(control)->setText(Shown(text));
+}
+
+void QtFormView::SetFileName(std::string_view control, const std::string& path)
+{
+    auto* box = As<QLineEdit>(control);
+    const QSignalBlocker quiet(box);
+    box->setText(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+std::string QtFormView::FileName(std::string_view control) const
+{
+    return QFile::encodeName(As<QLineEdit>(control)->text()).toStdString();
+}
+
+void QtFormView::SetEnabled(std::string_view control, bool enabled)
+{
+    QObject* target = Control(control);
+    if (auto* item = qobject_cast<QAction*>(target))
+        item->setEnabled(enabled);
+    else
+        As<QWidget>(control)->setEnabled(enabled);
+}
+
+// A menu item's mark changes without its triggered signal, which is all a handler hears; its
+// other signals keep the item's group in step.
+void QtFormView::SetChecked(std::string_view control, bool checked)
+{
+    QObject* target = Control(control);
+    if (auto* item = qobject_cast<QAction*>(target)) {
+        item->setChecked(checked);
+        return;
+    }
+    auto* box = As<QAbstractButton>(control);
+    const QSignalBlocker quiet(box);
+    box->setChecked(checked);
+}
+
+bool QtFormView::Checked(std::string_view control) const
+{
+    if (auto* item = qobject_cast<QAction*>(Control(control)))
+        return item->isChecked();
+    return As<QAbstractButton>(control)->isChecked();
+}
+
+void QtFormView::Focus(std::string_view control)
+{
+    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    if (items.isEmpty()) {
+        As<QWidget>(control)->setFocus();
+        return;
+    }
+    const int chosen = SelectedItem(control);
+    items[chosen < 0 ? 0 : chosen]->setFocus();
+}
+
+void QtFormView::PutFirstInTabOrder(std::string_view control)
+{
+    QWidget* first = As<QWidget>(control);
+    QList<QWidget*> others;
+    for (QWidget* next = form_->nextInFocusChain(); next != form_; next = next->nextInFocusChain())
+        if (next != first && (next->focusPolicy() & Qt::TabFocus) && form_->isAncestorOf(next))
+            others << next;
+    QWidget* previous = first;
+    for (QWidget* next : others) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void QtFormView::AddItem(std::string_view control, const std::string& text)
+{
+    auto* list = As<QComboBox>(control);
+    const QSignalBlocker quiet(list);
+    list->addItem(Shown(text));
+}
+
+int QtFormView::ItemCount(std::string_view control) const
+{
+    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    return items.isEmpty() ? As<QComboBox>(control)->count() : static_cast<int>(items.size());
+}
+
+std::string QtFormView::ItemText(std::string_view control, int index) const
+{
+    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    return Typed(items.isEmpty() ? As<QComboBox>(control)->itemText(index) : items[index]->text());
+}
+
+// Unchecking the chosen radio button needs its group to let none be chosen for that moment.
+void QtFormView::SelectItem(std::string_view control, int index)
+{
+    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    if (items.isEmpty()) {
+        auto* list = As<QComboBox>(control);
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(index);
+        return;
+    }
+    QButtonGroup* group = items.first()->group();
+    const QSignalBlocker quietGroup(group);
+    std::vector<QSignalBlocker> quietItems;
+    quietItems.reserve(static_cast<std::size_t>(items.size()));
+    for (QAbstractButton* item : items)
+        quietItems.emplace_back(item);
+    if (index >= 0 && index < items.size()) {
+        items[index]->setChecked(true);
+        return;
+    }
+    const int chosen = SelectedItem(control);
+    if (chosen < 0)
+        return;
+    if (group)
+        group->setExclusive(false);
+    else
+        items[chosen]->setAutoExclusive(false);
+    items[chosen]->setChecked(false);
+    if (group)
+        group->setExclusive(true);
+    else
+        items[chosen]->setAutoExclusive(true);
+}
+
+int QtFormView::SelectedItem(std::string_view control) const
+{
+    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    if (items.isEmpty())
+        return As<QComboBox>(control)->currentIndex();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i]->isChecked())
+            return i;
+    return -1;
+}
+
+} // namespace olk
