@@ -71,15 +71,13 @@ TOLKmixer::TOLKmixer(const MainWindowStart& start)
 {
     ui_->setupUi(this);
     SetUpLook();
-    mixerName_ = std::make_unique<LabelCaption>(ui_->MixerName);
-    baudValue_ = std::make_unique<LabelCaption>(ui_->BaudValue);
     greenBar_ = std::make_unique<MovingBar>(ui_->GreenBar);
     progress_ = new TProgressione(this);
     const QString programDirectory =
         start.programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : start.programDirectory;
-    logic_ = std::make_unique<MainWindowLogic>(
-        MainWindowParts{form_, *this, *this, files_, *mixerName_, *greenBar_, *baudValue_,
-                        Views{uiThread_, *progress_, dialogs_, cursor_}, FileName(programDirectory)});
+    logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{form_, *this, *this, files_, *greenBar_,
+                                                               Views{uiThread_, *progress_, dialogs_, cursor_},
+                                                               FileName(programDirectory)});
     fixtures_ = new TFormElencoFixture(this, *logic_, dialogs_);
     chooseDirectory_ = new TChooseDirectory(this, [this](const QString& path) { SetDefaultDirectory(path); });
     ConnectHandlers();

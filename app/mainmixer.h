@@ -138,8 +138,6 @@ private:
     QtUiThread uiThread_{this};
     OverrideCursor cursor_;
     QtFormView form_{this};
-    std::unique_ptr<LabelCaption> mixerName_;
-    std::unique_ptr<LabelCaption> baudValue_;
     std::unique_ptr<MovingBar> greenBar_;
     // The writing of the desktop files and the rebuilding of the desktop's databases: the window
     // does not wait for them, its end does.

@@ -1,11 +1,10 @@
 #include "app/qtviews.h"
 
 #include "link/linerates.h"
-#include "platform/ansitext.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMetaObject>
+#include <QWidget>
 #include <cmath>
 
 namespace olk {
@@ -13,11 +12,6 @@ namespace olk {
 void QtUiThread::Post(std::function<void()> fn)
 {
     QMetaObject::invokeMethod(target_, std::move(fn), Qt::QueuedConnection);
-}
-
-void LabelCaption::SetCaption(const std::string& text)
-{
-    label_->setText(QString::fromStdString(AnsiToUtf8(text)));
 }
 
 int MovingBar::TopFor(uint32_t rate)

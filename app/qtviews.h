@@ -1,10 +1,9 @@
 #pragma once
-// The view interfaces over Qt: the user-interface thread as the application's event queue,
-// captions of labels, the baud bar as a widget that moves, and the override cursor.
+// The view interfaces over Qt: the user-interface thread as the application's event queue, the
+// baud bar as a widget that moves, and the override cursor.
 #include "link/uithread.h"
 #include "link/views.h"
 
-class QLabel;
 class QObject;
 class QWidget;
 
@@ -18,16 +17,6 @@ public:
 
 private:
     QObject* target_;
-};
-
-// A label's caption, shown as Windows-1252 text so every byte comes back unchanged.
-class LabelCaption : public CaptionView {
-public:
-    explicit LabelCaption(QLabel* label) : label_(label) {}
-    void SetCaption(const std::string& text) override;
-
-private:
-    QLabel* label_;
 };
 
 // The baud bar: a widget whose top edge moves inside its 100-pixel frame, so that its visible part

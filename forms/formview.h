@@ -14,6 +14,8 @@
 //
 // A change made through this interface runs no handler of the control: the logic runs the one
 // that follows the change itself, so no toolkit has to tell a change by program from the user's.
+#include "link/views.h"
+
 #include <string>
 #include <string_view>
 
@@ -45,6 +47,17 @@ public:
     virtual std::string ItemText(std::string_view control, int index) const = 0;
     virtual void SelectItem(std::string_view control, int index) = 0;
     virtual int SelectedItem(std::string_view control) const = 0;
+};
+
+// A label of a form as an operation thread sets its caption.
+class FormCaption : public CaptionView {
+public:
+    FormCaption(FormView& form, std::string control) : form_(form), control_(std::move(control)) {}
+    void SetCaption(const std::string& text) override { form_.SetText(control_, text); }
+
+private:
+    FormView& form_;
+    std::string control_;
 };
 
 } // namespace olk

@@ -69,10 +69,8 @@ struct MainWindowParts {
     MainWindowShell& shell;
     FixturesPanel& fixtures;
     FileChooser& files;
-    // The controls every operation thread draws into, besides the main window, which is the logic.
-    CaptionView& mixerName;
+    // The baud bar every operation thread moves; the labels it sets are the form's.
     BaudBarView& greenBar;
-    CaptionView& baudValue;
     // The rest of the program the operation threads reach; the window's own messages go to the
     // same dialogs.
     Views views;
@@ -181,9 +179,9 @@ private:
     MainWindowShell& shell_;
     FixturesPanel& fixtures_;
     FileChooser& files_;
-    CaptionView& mixerName_;
+    FormCaption mixerName_{form_, "MixerName"};
     BaudBarView& greenBar_;
-    CaptionView& baudValue_;
+    FormCaption baudValue_{form_, "BaudValue"};
     Views views_;
     std::string programDirectory_;
     SettingsStore settings_ = SettingsStore::ForCurrentUser();

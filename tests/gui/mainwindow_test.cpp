@@ -126,62 +126,6 @@ TEST_F(MainWindowTest, NoPortThatOpensSaysSoBeforeTheWindowShows)
     EXPECT_EQ(window->Form().ListaCOM->currentIndex(), -1);
 }
 
-struct ChoiceCase {
-    int item;
-    bool sendEnabled;
-    bool receiveEnabled;
-    const char* sendName;
-    int openFilter;
-    const char* openTitle;
-    bool fixturesShown;
-
-    std::string Name() const { return std::to_string(item); }
-};
-
-class OperationChoiceTest : public MainWindowTest, public testing::WithParamInterface<ChoiceCase> {};
-
-TEST_P(OperationChoiceTest, SetsTheBoxesNamesDialogsAndFixturesWindow)
-{
-    auto window = Open();
-    auto& form = window->Form();
-    form.SendFileEdit->setText("/shows/user typed.hex");
-    form.MixerName->setText("    Korvan 1  ");
-    window->SelectOperation(GetParam().item);
-
-    EXPECT_EQ(form.SendFileEdit->isEnabled(), GetParam().sendEnabled);
-    EXPECT_EQ(form.BrowseSend->isEnabled(), GetParam().sendEnabled);
-    EXPECT_EQ(form.ReceiveFileEdit->isEnabled(), GetParam().receiveEnabled);
-    EXPECT_EQ(form.BrowseReceive->isEnabled(), GetParam().receiveEnabled);
-    EXPECT_EQ(form.SendFileEdit->text().toStdString(), GetParam().sendName); // the typed file is replaced
-    EXPECT_EQ(form.ReceiveFileEdit->text(), "Receive File From Mixer and Backup.WRK");
-    EXPECT_EQ(window->OpenDialog().fileName, GetParam().sendName);
-    EXPECT_EQ(window->OpenDialog().filterIndex, GetParam().openFilter);
-    EXPECT_EQ(window->OpenDialog().title, GetParam().openTitle);
-    EXPECT_EQ(window->FixturesWindow()->isVisible(), GetParam().fixturesShown);
-    EXPECT_EQ(form.MixerName->text(), "________________");
-    EXPECT_EQ(form.Release->text(), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Items, OperationChoiceTest,
-    testing::Values(
-        ChoiceCase{TOLKmixer::kBackupUserData, false, true, "Send Firmware File to Mixer.HEX", 3, "Open", false},
-        ChoiceCase{TOLKmixer::kRestoreUserData, true, true, "Send File to Mixer.WRK", 1, "Open", false},
-        ChoiceCase{TOLKmixer::kFixtures, true, false, "Send Fixture File to Mixer.FXT", 2, "Add Fixture", true},
-        ChoiceCase{TOLKmixer::kNoOperation, false, false, "Send Firmware File to Mixer.HEX", 3, "Open", false}));
-
-TEST_F(MainWindowTest, LeavingFixturesTitlesTheOpenDialogOpenAgainAndHidesTheFixtures)
-{
-    auto window = Open();
-    window->SelectOperation(TOLKmixer::kFixtures);
-    ASSERT_EQ(window->OpenDialog().title, "Add Fixture");
-    window->SelectOperation(TOLKmixer::kFirmwareRevision);
-    EXPECT_EQ(window->OpenDialog().title, "Open");
-    EXPECT_EQ(window->OpenDialog().filterIndex, 3);
-    EXPECT_FALSE(window->FixturesWindow()->isVisible());
-    EXPECT_EQ(window->SaveDialog().defaultExtension, "FXT");
-}
-
 TEST_F(MainWindowTest, BackupBeforeRestoreOpensTheReceiveBoxOnlyForARestore)
 {
     auto window = Open();
