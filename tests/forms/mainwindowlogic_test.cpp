@@ -106,7 +106,7 @@ class MainWindowLogicTest : public testing::Test, public test::DeskOnCom1 {
 protected:
     // Every COM name is listed unprobed unless a test says otherwise; without a desk started, each
     // leads nowhere and an operation ends at once on the port it cannot open.
-    void Open(std::vector<std::string> arguments = {}, bool f12 = true)
+    void Open(const std::vector<std::string>& arguments = {}, bool f12 = true)
     {
         logic = std::make_unique<MainWindowLogic>(MainWindowParts{form, shell, panel, files, views.Targets().greenBar,
                                                                   views.AsViews(), environment.Directory()});
@@ -127,7 +127,7 @@ protected:
 
     std::string File(const std::string& name, const Bytes& image) const
     {
-        const std::string path = PathOf(name);
+        std::string path = PathOf(name);
         test::WriteFile(path, image);
         return path;
     }
