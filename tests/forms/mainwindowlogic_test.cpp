@@ -198,6 +198,51 @@ INSTANTIATE_TEST_SUITE_P(
                          "Check if any other instance of this program is running !!!"}}),
     test::CaseName);
 
+// The backup-before-restore policy: as stored at start-up, then after clicks on its menu items.
+// It reaches a restore only through the box.
+struct PolicyCase {
+    const char* name;
+    const char* stored;
+    std::vector<const char*> clicks; // "Always" or "Never", in order
+    bool boxChecked;
+    bool boxEnabled;
+    bool always;
+    bool never;
+    const char* storedAfter;
+};
+
+class PolicyTest : public MainWindowLogicTest, public testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(PolicyTest, SetsTheBoxTheMenuAndTheStoredValue)
+{
+    const PolicyCase& policy = GetParam();
+    SettingsStore::ForCurrentUser().Write("", kBackupSetting, policy.stored);
+    Open();
+    logic->SelectOperation(MainWindowLogic::kRestoreUserData);
+    for (const std::string click : policy.clicks)
+        click == "Always" ? logic->AlwaysClick() : logic->NeverClick();
+
+    EXPECT_EQ(form["AlwaysBackup"].checked, policy.boxChecked);
+    EXPECT_EQ(form["AlwaysBackup"].enabled, policy.boxEnabled);
+    EXPECT_EQ(form["Always"].checked, policy.always);
+    EXPECT_EQ(form["Never"].checked, policy.never);
+    EXPECT_EQ(SettingsStore::ForCurrentUser().Read("", kBackupSetting, 16), policy.storedAfter);
+    EXPECT_EQ(form["ReceiveFileEdit"].enabled, policy.boxChecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, PolicyTest,
+    testing::Values(PolicyCase{"Always", "A", {}, true, false, true, false, "A"},
+                    PolicyCase{"Never", "N", {}, false, false, false, true, "N"},
+                    PolicyCase{"NoFixedPolicy", "?", {}, true, true, false, false, "?"},
+                    PolicyCase{"Unknown", "x", {}, true, true, false, false, "x"},
+                    // Two characters do not fit the reader's two bytes with the terminator.
+                    PolicyCase{"TooLong", "AN", {}, true, true, false, false, "AN"},
+                    PolicyCase{"NeverWhileAlways", "A", {"Never"}, false, false, false, true, "N"},
+                    PolicyCase{"AlwaysTwiceAfterNever", "N", {"Always", "Always"}, true, true, false, false, "?"},
+                    PolicyCase{"NeverTwice", "?", {"Never", "Never"}, false, true, false, false, "?"}),
+    test::CaseName);
+
 // What choosing an operation does to the boxes, the names, the dialogs and the fixtures manager.
 struct ChoiceCase {
     int item;

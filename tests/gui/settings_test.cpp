@@ -79,37 +79,6 @@ TEST_F(SettingsTest, TheFirstRunCreatesTheStoreAndKeepsTheWindowsOwnDefaults)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-struct StoredPolicy {
-    const char* name;
-    const char* stored;
-    bool boxChecked;
-    bool boxEnabled;
-    bool always;
-    bool never;
-};
-
-class StoredPolicyTest : public SettingsTest, public testing::WithParamInterface<StoredPolicy> {};
-
-TEST_P(StoredPolicyTest, SetsTheBoxAndTheMenuAtStart)
-{
-    Store(kBackupSetting, GetParam().stored);
-    auto window = Open();
-    const auto& form = window->Form();
-    EXPECT_EQ(form.AlwaysBackup->isChecked(), GetParam().boxChecked);
-    EXPECT_EQ(form.AlwaysBackup->isEnabled(), GetParam().boxEnabled);
-    EXPECT_EQ(form.Always->isChecked(), GetParam().always);
-    EXPECT_EQ(form.Never->isChecked(), GetParam().never);
-}
-
-INSTANTIATE_TEST_SUITE_P(Policies, StoredPolicyTest,
-                         testing::Values(StoredPolicy{"Always", "A", true, false, true, false},
-                                         StoredPolicy{"Never", "N", false, false, false, true},
-                                         StoredPolicy{"NoFixedPolicy", "?", true, true, false, false},
-                                         StoredPolicy{"Unknown", "x", true, true, false, false},
-                                         // Two characters do not fit the reader's two bytes with the terminator.
-                                         StoredPolicy{"TooLong", "AN", true, true, false, false}),
-                         test::CaseName);
-
 TEST_F(SettingsTest, AlwaysClickedTwiceStoresAThenAQuestionMarkAndKeepsTheBoxChecked)
 {
     auto window = Open();
