@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -108,11 +109,14 @@ protected:
     // leads nowhere and an operation ends at once on the port it cannot open.
     void Open(const std::vector<std::string>& arguments = {}, bool f12 = true)
     {
-        logic = std::make_unique<MainWindowLogic>(MainWindowParts{form, shell, panel, files, views.Targets().greenBar,
-                                                                  views.AsViews(), environment.Directory()});
+        logic = std::make_unique<MainWindowLogic>(
+            MainWindowParts{form, shell, panel, files, views.Targets().greenBar, views.AsViews(), ProgramDirectory()});
         shell.logic = logic.get();
         logic->Open(f12, arguments);
     }
+
+    // Where the program is taken to run from: the user guide is looked for from there.
+    std::string ProgramDirectory() const { return environment.Directory() + "/bin"; }
 
     // Runs the user-interface loop until no operation is left, chained ones included.
     bool Settle()
@@ -701,8 +705,14 @@ TEST_F(MainWindowLogicTest, ContentsShowsTheGuideOrSaysWhereItShouldBe)
     Open();
     logic->Contents1Click();
     EXPECT_EQ(shell.guide, "");
-    EXPECT_EQ(views.dialogs.shown,
-              std::vector<std::string>{"Warning: " + UserGuideMissingText(environment.Directory())});
+    EXPECT_EQ(views.dialogs.shown, std::vector<std::string>{"Warning: " + UserGuideMissingText(ProgramDirectory())});
+
+    const std::filesystem::path guide = UserGuideFile(ProgramDirectory());
+    std::filesystem::create_directories(guide.parent_path());
+    std::ofstream(guide) << "# Guide\n";
+    logic->Contents1Click();
+    EXPECT_EQ(shell.guide, guide.string());
+    EXPECT_EQ(views.dialogs.shown.size(), 1u);
 }
 
 } // namespace
