@@ -74,7 +74,7 @@ struct MainWindowParts {
     // The rest of the program the operation threads reach; the window's own messages go to the
     // same dialogs.
     Views views;
-    // Where the user guide is looked for from: the directory of the running program.
+    // Where the user guide is looked for from: the directory of the running program, a file name.
     std::string programDirectory;
 };
 
