@@ -112,6 +112,10 @@ struct FormSpec {
     }
 };
 
+// The identifier a toolkit gives a form's first control; each next control's is one more, in the
+// table's order, so a control found by identifier is found in the table.
+inline constexpr int kFirstControlId = 100;
+
 // Every form of the program, made from its Designer file.
 std::span<const FormSpec* const> AllForms();
 

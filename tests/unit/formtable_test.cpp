@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FormTableProgramTest, StopsTheBuildWithTheFileAndLineOfAFault)
 {
     test::LinkEnvironment scratch;
-    const std::string dir = scratch.Directory();
+    const std::string& dir = scratch.Directory();
     std::ofstream(dir + "/good.ui") << kDialog;
     std::ofstream(dir + "/bad.ui")
         << "<ui>\n <widget class=\"QDialog\" name=\"D\">\n  <string>Fish &amp chips</string>\n";
