@@ -65,7 +65,13 @@ Look LookOf(const ControlSpec& control)
 {
     const DWORD readOnly = control.readOnly ? ES_READONLY : 0;
     switch (control.kind) {
-    case ControlKind::Button: return {WC_BUTTONW, DWORD(control.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0};
+    case ControlKind::Button:
+        // A push button's caption takes no colour from its parent: a coloured one draws itself.
+        return {WC_BUTTONW,
+                DWORD(control.foreground.defined ? BS_OWNERDRAW
+                          : control.isDefault    ? BS_DEFPUSHBUTTON
+                                                 : BS_PUSHBUTTON),
+                0};
     case ControlKind::CheckBox: return {WC_BUTTONW, BS_AUTOCHECKBOX, 0};
     case ControlKind::RadioButton: return {WC_BUTTONW, BS_AUTORADIOBUTTON, 0};
     case ControlKind::GroupBox: return {WC_BUTTONW, BS_GROUPBOX, 0};
@@ -186,6 +192,8 @@ void FormBuilder::CreateControls(HWND client)
             colours_[window] =
                 Colours{control.foreground, control.background,
                         control.background.defined ? CreateSolidBrush(Rgb(control.background)) : nullptr};
+        if (!control.toolTip.empty())
+            AddToolTip(client, window, control.toolTip);
         controls_[control.name] = window;
 
         if (control.tabIndex >= 0)
@@ -203,6 +211,25 @@ void FormBuilder::CreateControls(HWND client)
     others.insert(others.end(), tabbed.begin(), tabbed.end());
     others.insert(others.end(), containers.begin(), containers.end());
     Stack(others);
+}
+
+void FormBuilder::AddToolTip(HWND client, HWND control, std::string_view text)
+{
+    if (!toolTips_) {
+        toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, client, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr);
+        if (!toolTips_)
+            throw std::runtime_error("cannot create the form's hints");
+    }
+    std::wstring wide = Wide(text);
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V1_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = client;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = wide.data();
+    SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void FormBuilder::Stack(const std::vector<HWND>& windows) const
@@ -239,6 +266,34 @@ HMENU FormBuilder::CreateMenuBar() const
         }
     }
     return open.front();
+}
+
+bool FormBuilder::DrawButton(const DRAWITEMSTRUCT& item) const
+{
+    const auto found = colours_.find(item.hwndItem);
+    if (found == colours_.end() || item.CtlType != ODT_BUTTON)
+        return false;
+    RECT rect = item.rcItem;
+    const bool pushed = (item.itemState & ODS_SELECTED) != 0;
+    const bool disabled = (item.itemState & ODS_DISABLED) != 0;
+    DrawFrameControl(item.hDC, &rect, DFC_BUTTON,
+                     DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0) | (disabled ? DFCS_INACTIVE : 0));
+    wchar_t caption[256] = L"";
+    GetWindowTextW(item.hwndItem, caption, 256);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = SelectObject(item.hDC, font);
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, disabled ? GetSysColor(COLOR_GRAYTEXT) : Rgb(found->second.foreground));
+    if (pushed)
+        OffsetRect(&rect, 1, 1);
+    DrawTextW(item.hDC, caption, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(item.hDC, previous);
+    if (item.itemState & ODS_FOCUS) {
+        RECT focus = item.rcItem;
+        InflateRect(&focus, -4, -4);
+        DrawFocusRect(item.hDC, &focus);
+    }
+    return true;
 }
 
 HWND FormBuilder::Control(std::string_view name) const

@@ -37,12 +37,17 @@ public:
     // or null for one the system colours.
     HBRUSH ControlColour(HDC dc, HWND control) const;
 
+    // A WM_DRAWITEM message of the client window: draws a push button the form colours, and
+    // says whether it was one.
+    bool DrawButton(const DRAWITEMSTRUCT& item) const;
+
     const forms::FormSpec& Form() const { return form_; }
     HFONT FormFont() { return Font(form_.font); }
 
 private:
     HFONT Font(const forms::FontSpec& spec);
     void Stack(const std::vector<HWND>& windows) const;
+    void AddToolTip(HWND client, HWND control, std::string_view text);
 
     struct Colours {
         forms::Colour foreground;
@@ -54,6 +59,7 @@ private:
     std::vector<std::pair<forms::FontSpec, HFONT>> fonts_;
     std::map<std::string_view, HWND> controls_;
     std::map<HWND, Colours> colours_;
+    HWND toolTips_ = nullptr; // the form's hints, one window for all its controls
 };
 
 } // namespace olk::win32

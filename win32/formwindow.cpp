@@ -73,6 +73,10 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
                     self->builder_.ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
                 return reinterpret_cast<LRESULT>(brush);
         break;
+    case WM_DRAWITEM:
+        if (self && self->builder_.DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: break;
     }

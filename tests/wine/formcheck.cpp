@@ -1,7 +1,7 @@
 // olk_formcheck FORM.ui PROBE-OUTPUT: compares what olkmixer-formprobe saw of the Windows window
 // with the form's Designer file, read by the same reader the build makes the window's tables
-// with: the client area, the menu bar, each control's window class, rectangle and caption, and
-// the tab order. Prints each difference; exits 1 when there is one.
+// with: the client area, the menu bar, the hints, each control's window class, rectangle and
+// caption, and the tab order. Prints each difference; exits 1 when there is one.
 #include "tools/formtable/uiform.h"
 
 #include <algorithm>
@@ -28,6 +28,8 @@ struct Seen {
     int clientWidth = -1;
     int clientHeight = -1;
     bool menuBar = false;
+    long hints = -1;
+    bool complete = false;               // the probe's last line came
     std::map<int, SeenControl> controls; // by identifier
     std::vector<int> stacking;           // identifiers, top first
 };
@@ -44,6 +46,10 @@ Seen ReadProbe(std::istream& in)
         words >> kind;
         if (kind == "client")
             words >> seen.clientWidth >> seen.clientHeight;
+        else if (kind == "hints")
+            words >> seen.hints;
+        else if (kind == "end")
+            seen.complete = true;
         else if (kind == "menu")
             seen.menuBar = line == "menu bar yes";
         else if (kind == "control") {
@@ -119,12 +125,21 @@ int main(int argc, char** argv)
         };
 
         const olk::forms::FormSpec& form = ui.form;
+        if (!seen.complete) {
+            std::printf("%s: the probe saw no window, or did not finish\n", argv[2]);
+            return 1;
+        }
         if (seen.clientWidth != form.clientWidth || seen.clientHeight != form.clientHeight)
             differ("client area", std::to_string(form.clientWidth) + "x" + std::to_string(form.clientHeight),
                    std::to_string(seen.clientWidth) + "x" + std::to_string(seen.clientHeight));
 
         if (seen.menuBar != !form.menu.empty())
             differ("menu bar", form.menu.empty() ? "none" : "one", seen.menuBar ? "one" : "none");
+
+        const auto hinted = std::count_if(form.controls.begin(), form.controls.end(),
+                                          [](const ControlSpec& control) { return !control.toolTip.empty(); });
+        if (seen.hints != hinted)
+            differ("hints", std::to_string(hinted), std::to_string(seen.hints));
 
         std::vector<int> tabIndexes;
         for (const int id : seen.stacking) {

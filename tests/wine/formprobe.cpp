@@ -3,11 +3,16 @@
 // windows in their stacking order (which is the tab order), then closes it:
 //   client WIDTH HEIGHT
 //   menu bar yes|no
+//   hints COUNT                                 (controls with a hint)
 //   control ID CLASS X Y WIDTH HEIGHT|TEXT     (the rectangle in the client area)
+//   end
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -18,6 +23,17 @@ std::string Utf8(const wchar_t* text)
     WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
     narrow.resize(narrow.size() - 1);
     return narrow;
+}
+
+// The number of controls the window's hint windows know.
+BOOL CALLBACK CountHints(HWND candidate, LPARAM found)
+{
+    auto& [window, hints] = *reinterpret_cast<std::pair<HWND, LRESULT>*>(found);
+    wchar_t className[64] = L"";
+    GetClassNameW(candidate, className, 64);
+    if (GetWindow(candidate, GW_OWNER) == window && lstrcmpiW(className, TOOLTIPS_CLASSW) == 0)
+        hints += SendMessageW(candidate, TTM_GETTOOLCOUNT, 0, 0);
+    return TRUE;
 }
 
 } // namespace
@@ -47,6 +63,9 @@ int main(int argc, char** argv)
     std::printf("client %ld %ld\n", client.right, client.bottom);
     // Wine keeps a menu's entries in the process that made it, so only the bar itself is seen.
     std::printf("menu bar %s\n", GetMenu(window) ? "yes" : "no");
+    std::pair<HWND, LRESULT> hints{window, 0};
+    EnumWindows(CountHints, reinterpret_cast<LPARAM>(&hints));
+    std::printf("hints %lld\n", static_cast<long long>(hints.second));
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         wchar_t className[64] = L"", text[512] = L"";
         GetClassNameW(child, className, 64);
@@ -57,6 +76,7 @@ int main(int argc, char** argv)
         std::printf("control %d %s %ld %ld %ld %ld|%s\n", GetDlgCtrlID(child), Utf8(className).c_str(), rect.left,
                     rect.top, rect.right - rect.left, rect.bottom - rect.top, Utf8(text).c_str());
     }
+    std::printf("end\n");
     std::fflush(stdout);
     PostMessageW(window, WM_CLOSE, 0, 0);
     return 0;
