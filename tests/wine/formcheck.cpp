@@ -1,7 +1,7 @@
 // olk_formcheck FORM.ui PROBE-OUTPUT: compares what olkmixer-formprobe saw of the Windows window
 // with the form's Designer file, read by the same reader the build makes the window's tables
-// with: the client area, the menu bar, the hints, each control's window class, rectangle and
-// caption, and the tab order. Prints each difference; exits 1 when there is one.
+// with: the client area, the menu bar, the hints, each control's window class, rectangle, first
+// state and caption, and the tab order. Prints each difference; exits 1 when there is one.
 #include "tools/formtable/uiform.h"
 
 #include <algorithm>
@@ -21,6 +21,7 @@ using olk::forms::ControlSpec;
 struct SeenControl {
     std::string windowClass;
     olk::forms::Rect rect;
+    std::string state; // enabled, visible, checked, read-only, tab stop: each 0 or 1
     std::string text;
 };
 
@@ -56,7 +57,8 @@ Seen ReadProbe(std::istream& in)
             int id = 0;
             SeenControl control;
             words >> id >> control.windowClass >> control.rect.x >> control.rect.y >> control.rect.width >>
-                control.rect.height;
+                control.rect.height >> control.state;
+            control.state.resize(std::min(control.state.size(), control.state.find('|'))); // the text follows
             const std::size_t bar = line.find('|');
             control.text = bar == std::string::npos ? std::string() : line.substr(bar + 1);
             seen.controls[id] = control;
@@ -164,6 +166,12 @@ int main(int argc, char** argv)
                 differ(name, "class " + WindowClass(control.kind), "class " + shown.windowClass);
             if (!(shown.rect == control.formRect))
                 differ(name, RectText(control.formRect), RectText(shown.rect));
+            const std::string state = {control.enabled ? '1' : '0', control.visible ? '1' : '0',
+                                       control.checked ? '1' : '0', control.readOnly ? '1' : '0',
+                                       control.tabStop ? '1' : '0'};
+            if (shown.state != state)
+                differ(name, "state " + state,
+                       "state " + shown.state + " (enabled, visible, checked, read-only, tab stop)");
             if (ShowsItsText(control.kind) && shown.text != control.text)
                 differ(name, "'" + std::string(control.text) + "'", "'" + shown.text + "'");
         }

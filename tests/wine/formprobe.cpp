@@ -4,7 +4,9 @@
 //   client WIDTH HEIGHT
 //   menu bar yes|no
 //   hints COUNT                                 (controls with a hint)
-//   control ID CLASS X Y WIDTH HEIGHT|TEXT     (the rectangle in the client area)
+//   control ID CLASS X Y WIDTH HEIGHT STATE|TEXT   (the rectangle in the client area; the state
+//                                                  a word of 0 and 1: enabled, visible, checked,
+//                                                  read-only, tab stop)
 //   end
 #include <windows.h>
 
@@ -73,8 +75,14 @@ int main(int argc, char** argv)
         RECT rect{};
         GetWindowRect(child, &rect);
         MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
-        std::printf("control %d %s %ld %ld %ld %ld|%s\n", GetDlgCtrlID(child), Utf8(className).c_str(), rect.left,
-                    rect.top, rect.right - rect.left, rect.bottom - rect.top, Utf8(text).c_str());
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        const bool edit = lstrcmpiW(className, WC_EDITW) == 0 || lstrcmpiW(className, L"RICHEDIT50W") == 0;
+        const bool button = lstrcmpiW(className, WC_BUTTONW) == 0;
+        std::printf("control %d %s %ld %ld %ld %ld %d%d%d%d%d|%s\n", GetDlgCtrlID(child), Utf8(className).c_str(),
+                    rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, IsWindowEnabled(child) ? 1 : 0,
+                    (style & WS_VISIBLE) ? 1 : 0,
+                    button && SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0,
+                    edit && (style & ES_READONLY) ? 1 : 0, (style & WS_TABSTOP) ? 1 : 0, Utf8(text).c_str());
     }
     std::printf("end\n");
     std::fflush(stdout);
