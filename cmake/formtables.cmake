@@ -1,6 +1,7 @@
 # The forms' tables (forms/formspec.h): each folder names its Designer files with olk_forms(),
 # which also gives them to the Qt windows where those are built; olk_form_tables() then makes the
-# library olkforms, whose forms/formtables.h declares one forms::FormSpec per file.
+# library olkforms, whose forms/formtables.h declares one forms::FormSpec per file, and the
+# resource script forms/formtables.rc of their pictures, which a Windows program compiles in.
 
 # The machine that builds runs the table writer: built here on Linux, and with the machine's own
 # compiler, as a project of its own, when cross-building for Windows.
@@ -36,9 +37,9 @@ endfunction()
 function(olk_form_tables)
     get_property(forms GLOBAL PROPERTY OLK_FORMS)
     set(out ${CMAKE_BINARY_DIR}/forms)
-    add_custom_command(OUTPUT ${out}/formtables.h ${out}/formtables.cpp
+    add_custom_command(OUTPUT ${out}/formtables.h ${out}/formtables.cpp ${out}/formtables.rc
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-        COMMAND ${olk_formtable} ${out}/formtables.h ${out}/formtables.cpp ${forms}
+        COMMAND ${olk_formtable} ${out}/formtables.h ${out}/formtables.cpp ${out}/formtables.rc ${forms}
         DEPENDS ${olk_formtable_target} ${olk_formtable} ${forms}
         COMMENT "Writing the forms' tables"
         VERBATIM)

@@ -66,6 +66,7 @@ struct ControlSpec {
     Rect formRect;            // in the form's client area
     std::string_view text;    // caption, title or text; '&' marks the mnemonic, "&&" is one '&'
     std::string_view toolTip;
+    std::string_view image; // the name of the picture it shows among the program's resources
     FontSpec font;
     Colour foreground;
     Colour background;
@@ -97,7 +98,8 @@ struct FormSpec {
     std::string_view name;    // the form's object name
     std::string_view uiClass; // QMainWindow, QDialog or QWidget
     std::string_view title;
-    int clientWidth = 0; // without the menu bar
+    std::string_view icon; // the name of the window's icon among the program's resources
+    int clientWidth = 0;   // without the menu bar
     int clientHeight = 0;
     FontSpec font;
     std::span<const ControlSpec> controls; // parents before their children

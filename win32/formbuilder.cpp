@@ -1,4 +1,5 @@
 #include "win32/formbuilder.h"
+#include "win32/pictures.h"
 
 #include <commctrl.h>
 #include <richedit.h>
@@ -76,6 +77,9 @@ Look LookOf(const ControlSpec& control)
     case ControlKind::RadioButton: return {WC_BUTTONW, BS_AUTORADIOBUTTON, 0};
     case ControlKind::GroupBox: return {WC_BUTTONW, BS_GROUPBOX, 0};
     case ControlKind::Label:
+        if (!control.image.empty()) // a picture keeps the form's place, clipped or centred in it
+            return {WC_STATICW, SS_BITMAP | SS_CENTERIMAGE, FrameExtendedStyle(control.frame)};
+        [[fallthrough]];
     case ControlKind::Panel:
         return {WC_STATICW, StaticAlignment(control.alignment) | FrameStyle(control.frame),
                 FrameExtendedStyle(control.frame)};
@@ -142,6 +146,8 @@ FormBuilder::~FormBuilder()
     for (const auto& [window, colours] : colours_)
         if (colours.brush)
             DeleteObject(colours.brush);
+    for (HBITMAP picture : pictures_)
+        DeleteObject(picture);
 }
 
 HFONT FormBuilder::Font(const forms::FontSpec& spec)
@@ -186,6 +192,11 @@ void FormBuilder::CreateControls(HWND client)
         // An etched line widens itself by its edges when made; it is put back to the form's width.
         if (control.kind == ControlKind::Separator)
             SetWindowPos(window, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (!control.image.empty())
+            if (HBITMAP picture = LoadPicture(control.image)) {
+                pictures_.push_back(picture);
+                SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+            }
         if (control.kind == ControlKind::TextBox)
             ColourRichEdit(window, control);
         else if (control.foreground.defined || control.background.defined)

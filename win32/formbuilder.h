@@ -60,6 +60,7 @@ private:
     std::map<std::string_view, HWND> controls_;
     std::map<HWND, Colours> colours_;
     HWND toolTips_ = nullptr; // the form's hints, one window for all its controls
+    std::vector<HBITMAP> pictures_;
 };
 
 } // namespace olk::win32

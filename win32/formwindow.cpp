@@ -1,4 +1,5 @@
 #include "win32/formwindow.h"
+#include "win32/pictures.h"
 
 #include <stdexcept>
 
@@ -46,6 +47,12 @@ FormWindow::FormWindow(const forms::FormSpec& form) : builder_(form)
             DestroyMenu(menu);
         throw std::runtime_error("cannot create the window " + std::string(form.name));
     }
+    if (!form.icon.empty())
+        icon_ = LoadPictureIcon(form.icon);
+    if (icon_) {
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
     SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(builder_.FormFont()), FALSE);
     builder_.CreateControls(window_);
 }
@@ -54,6 +61,8 @@ FormWindow::~FormWindow()
 {
     if (IsWindow(window_))
         DestroyWindow(window_);
+    if (icon_)
+        DestroyIcon(icon_);
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,5 +1,5 @@
 #pragma once
-// A form's top-level window: its title, its menu bar and a client area of the form's size, with
+// A form's top-level window: its title, its icon, its menu bar and a client area of the form's size, with
 // a single fixed border and no maximise box, centred on the desktop; the controls made by a
 // FormBuilder. It only shows: what the controls do belongs to the window's logic.
 #include "win32/formbuilder.h"
@@ -21,6 +21,7 @@ private:
 
     FormBuilder builder_;
     HWND window_ = nullptr;
+    HICON icon_ = nullptr;
 };
 
 } // namespace olk::win32

@@ -3,6 +3,7 @@
 #include "win32/formwindow.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <exception>
 
@@ -12,6 +13,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
     InitCommonControlsEx(&classes);
     // The rich edit's window class comes with its library.
     LoadLibraryW(L"Msftedit.dll");
+    // The pictures are decoded by a COM component.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     try {
         olk::win32::FormWindow window(olk::forms::kOLKmixerForm);
         ShowWindow(window.Handle(), show);

@@ -187,6 +187,7 @@ TEST_P(FormTableTest, WindowHasTheTablesTitleSizeAndMenu)
     EXPECT_EQ(form.clientWidth, window->width());
     EXPECT_EQ(form.clientHeight, window->height() - (bar ? bar->geometry().height() : 0));
     EXPECT_EQ(form.uiClass, window->metaObject()->className());
+    EXPECT_EQ(form.icon.empty(), !window->testAttribute(Qt::WA_SetWindowIcon)); // not the program's own
 
     std::vector<std::string> menu;
     if (bar)
@@ -227,6 +228,9 @@ TEST_P(FormTableTest, EachControlIsWhereAndAsTheQtFormHasIt)
         EXPECT_EQ(control.tabStop, (widget->focusPolicy() & Qt::TabFocus) != 0);
         if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             EXPECT_EQ(control.checked, button->isChecked());
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            EXPECT_EQ(control.image.empty(), label->pixmap().isNull());
         }
         if (const auto* push = qobject_cast<const QPushButton*>(widget)) {
             EXPECT_EQ(control.isDefault, push->isDefault());

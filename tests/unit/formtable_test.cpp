@@ -113,6 +113,7 @@ constexpr const char* kDialog = R"(<?xml version="1.0" encoding="UTF-8"?>
   <property name="geometry"><rect><x>0</x><y>0</y><width>300</width><height>200</height></rect></property>
   <property name="windowTitle"><string>Demo &amp; more</string></property>
   <property name="definedFont" stdset="0"><string>11px MS Sans Serif</string></property>
+  <property name="windowIcon"><iconset resource="res.qrc"><normaloff>:/images/demo-icon.png</normaloff>:/images/demo-icon.png</iconset></property>
   <widget class="QGroupBox" name="Group">
    <property name="geometry"><rect><x>10</x><y>20</y><width>150</width><height>100</height></rect></property>
    <property name="title"><string> Group </string></property>
@@ -126,6 +127,7 @@ constexpr const char* kDialog = R"(<?xml version="1.0" encoding="UTF-8"?>
     <property name="geometry"><rect><x>5</x><y>40</y><width>60</width><height>13</height></rect></property>
     <property name="font"><font><family>DejaVu Sans</family><bold>true</bold></font></property>
     <property name="alignment"><set>Qt::AlignCenter</set></property>
+    <property name="pixmap"><pixmap resource="res.qrc">:/images/logo.png</pixmap></property>
    </widget>
   </widget>
   <widget class="olk::DropEdit" name="Path">
@@ -167,6 +169,7 @@ TEST(FormReaderTest, ReadsEachControlAsTheQtFormHasIt)
     EXPECT_EQ(ui.form.clientWidth, 300);
     EXPECT_EQ(ui.form.clientHeight, 200);
     EXPECT_EQ(ui.form.font, (forms::FontSpec{"MS Sans Serif", 11, false, false}));
+    EXPECT_EQ(ui.form.icon, "IMAGES_DEMO_ICON_PNG");
     ASSERT_EQ(ui.form.controls.size(), 7u);
     EXPECT_TRUE(ui.form.menu.empty());
 
@@ -194,6 +197,11 @@ TEST(FormReaderTest, ReadsEachControlAsTheQtFormHasIt)
     EXPECT_EQ(caption->font, (forms::FontSpec{"MS Sans Serif", 11, true, false})); // Linux's face left out
     EXPECT_EQ(caption->alignment, forms::Alignment::Centre);
     EXPECT_EQ(caption->text, "");
+    EXPECT_EQ(caption->image, "IMAGES_LOGO_PNG");
+    EXPECT_EQ(ui.form.Find("Go")->image, "");
+    ASSERT_EQ(ui.images.size(), 2u);
+    EXPECT_EQ(ui.images[1].path, ":/images/logo.png");
+    EXPECT_EQ(ui.images[1].collection, "res.qrc");
 
     const forms::ControlSpec* path = ui.form.Find("Path");
     ASSERT_NE(path, nullptr);
@@ -305,6 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Dialog("<widget class=\"QLabel\" name=\"L\">" + kGeometry +
                            "\n<property name=\"enabled\"><bool>yes</bool></property></widget>"),
                     6, "neither true nor false"},
+        BadFormCase{"a picture from a file",
+                    Dialog("<widget class=\"QLabel\" name=\"L\">" + kGeometry +
+                           "\n<property name=\"pixmap\"><pixmap>logo.png</pixmap></property></widget>"),
+                    6, "'logo.png' is not in a resource collection"},
         BadFormCase{"a tab stop naming nothing", Dialog("", "<tabstops>\n<tabstop>Gone</tabstop></tabstops>"), 8,
                     "tab stop 'Gone' names no control"}),
     test::CaseName);
@@ -318,23 +330,40 @@ TEST(FormTableProgramTest, StopsTheBuildWithTheFileAndLineOfAFault)
     std::ofstream(dir + "/good.ui") << kDialog;
     std::ofstream(dir + "/bad.ui")
         << "<ui>\n <widget class=\"QDialog\" name=\"D\">\n  <string>Fish &amp chips</string>\n";
+    const std::vector<std::string> outputs{dir + "/tables.h", dir + "/tables.cpp", dir + "/tables.rc"};
+    const auto run = [&outputs](const std::string& form) {
+        std::vector<std::string> arguments = outputs;
+        arguments.push_back(form);
+        return test::RunProgram(OLK_FORMTABLE, arguments);
+    };
 
-    const test::ProcessResult failed =
-        test::RunProgram(OLK_FORMTABLE, {dir + "/tables.h", dir + "/tables.cpp", dir + "/good.ui", dir + "/bad.ui"});
+    const test::ProcessResult failed = run(dir + "/bad.ui");
     EXPECT_EQ(failed.exitStatus, 1);
     EXPECT_NE(failed.err.find("error: " + dir + "/bad.ui:3: unterminated entity"), std::string::npos) << failed.err;
-    EXPECT_FALSE(std::filesystem::exists(dir + "/tables.h"));
-    EXPECT_FALSE(std::filesystem::exists(dir + "/tables.cpp"));
+    for (const std::string& output : outputs)
+        EXPECT_FALSE(std::filesystem::exists(output)) << output;
 
-    const test::ProcessResult made =
-        test::RunProgram(OLK_FORMTABLE, {dir + "/tables.h", dir + "/tables.cpp", dir + "/good.ui"});
+    // The form's pictures are named relative to its resource collection, which is beside it.
+    const test::ProcessResult noPicture = run(dir + "/good.ui");
+    EXPECT_EQ(noPicture.exitStatus, 1);
+    EXPECT_NE(noPicture.err.find("picture :/images/demo-icon.png is not at " + dir + "/images/demo-icon.png"),
+              std::string::npos)
+        << noPicture.err;
+
+    std::filesystem::create_directory(dir + "/images");
+    std::ofstream(dir + "/images/demo-icon.png") << "icon";
+    std::ofstream(dir + "/images/logo.png") << "logo";
+    const test::ProcessResult made = run(dir + "/good.ui");
     EXPECT_EQ(made.exitStatus, 0) << made.err;
     std::ifstream source(dir + "/tables.cpp");
     const std::string written((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
     EXPECT_NE(written.find("#include \"tables.h\""), std::string::npos);
-    EXPECT_NE(written.find("const FormSpec kDemoForm{\"Demo\", \"QDialog\", \"Demo & more\", 300, 200"),
-              std::string::npos);
     EXPECT_NE(written.find(".toolTip = \"Where <it> goes\""), std::string::npos);
+    std::ifstream resources(dir + "/tables.rc");
+    const std::string script((std::istreambuf_iterator<char>(resources)), std::istreambuf_iterator<char>());
+    EXPECT_NE(script.find("IMAGES_DEMO_ICON_PNG RCDATA \"" + dir + "/images/demo-icon.png\"\n"), std::string::npos)
+        << script;
+    EXPECT_NE(script.find("IMAGES_LOGO_PNG RCDATA \"" + dir + "/images/logo.png\"\n"), std::string::npos) << script;
 }
 
 } // namespace

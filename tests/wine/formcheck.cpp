@@ -21,7 +21,7 @@ using olk::forms::ControlSpec;
 struct SeenControl {
     std::string windowClass;
     olk::forms::Rect rect;
-    std::string state; // enabled, visible, checked, read-only, tab stop: each 0 or 1
+    std::string state; // enabled, visible, checked, read-only, tab stop, picture: each 0 or 1
     std::string text;
 };
 
@@ -168,10 +168,10 @@ int main(int argc, char** argv)
                 differ(name, RectText(control.formRect), RectText(shown.rect));
             const std::string state = {control.enabled ? '1' : '0', control.visible ? '1' : '0',
                                        control.checked ? '1' : '0', control.readOnly ? '1' : '0',
-                                       control.tabStop ? '1' : '0'};
+                                       control.tabStop ? '1' : '0', control.image.empty() ? '0' : '1'};
             if (shown.state != state)
                 differ(name, "state " + state,
-                       "state " + shown.state + " (enabled, visible, checked, read-only, tab stop)");
+                       "state " + shown.state + " (enabled, visible, checked, read-only, tab stop, picture)");
             if (ShowsItsText(control.kind) && shown.text != control.text)
                 differ(name, "'" + std::string(control.text) + "'", "'" + shown.text + "'");
         }

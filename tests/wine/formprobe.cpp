@@ -6,7 +6,7 @@
 //   hints COUNT                                 (controls with a hint)
 //   control ID CLASS X Y WIDTH HEIGHT STATE|TEXT   (the rectangle in the client area; the state
 //                                                  a word of 0 and 1: enabled, visible, checked,
-//                                                  read-only, tab stop)
+//                                                  read-only, tab stop, shows a picture)
 //   end
 #include <windows.h>
 
@@ -63,7 +63,8 @@ int main(int argc, char** argv)
     RECT client{};
     GetClientRect(window, &client);
     std::printf("client %ld %ld\n", client.right, client.bottom);
-    // Wine keeps a menu's entries in the process that made it, so only the bar itself is seen.
+    // Wine keeps a menu's entries, and a window's icon, in the process that made them, so only the
+    // bar itself is seen.
     std::printf("menu bar %s\n", GetMenu(window) ? "yes" : "no");
     std::pair<HWND, LRESULT> hints{window, 0};
     EnumWindows(CountHints, reinterpret_cast<LPARAM>(&hints));
@@ -78,11 +79,13 @@ int main(int argc, char** argv)
         const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
         const bool edit = lstrcmpiW(className, WC_EDITW) == 0 || lstrcmpiW(className, L"RICHEDIT50W") == 0;
         const bool button = lstrcmpiW(className, WC_BUTTONW) == 0;
-        std::printf("control %d %s %ld %ld %ld %ld %d%d%d%d%d|%s\n", GetDlgCtrlID(child), Utf8(className).c_str(),
-                    rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, IsWindowEnabled(child) ? 1 : 0,
-                    (style & WS_VISIBLE) ? 1 : 0,
-                    button && SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0,
-                    edit && (style & ES_READONLY) ? 1 : 0, (style & WS_TABSTOP) ? 1 : 0, Utf8(text).c_str());
+        const bool picture =
+            lstrcmpiW(className, WC_STATICW) == 0 && SendMessageW(child, STM_GETIMAGE, IMAGE_BITMAP, 0);
+        std::printf(
+            "control %d %s %ld %ld %ld %ld %d%d%d%d%d%d|%s\n", GetDlgCtrlID(child), Utf8(className).c_str(), rect.left,
+            rect.top, rect.right - rect.left, rect.bottom - rect.top, IsWindowEnabled(child) ? 1 : 0,
+            (style & WS_VISIBLE) ? 1 : 0, button && SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0,
+            edit && (style & ES_READONLY) ? 1 : 0, (style & WS_TABSTOP) ? 1 : 0, picture ? 1 : 0, Utf8(text).c_str());
     }
     std::printf("end\n");
     std::fflush(stdout);

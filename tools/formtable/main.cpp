@@ -1,4 +1,5 @@
-// formtable HEADER SOURCE FORM.ui...: writes the forms' tables for the windows to be built from.
+// formtable HEADER SOURCE RESOURCES FORM.ui...: writes the forms' tables for the windows to be
+// built from, and the resource script of their pictures for the Windows program.
 // A fault in a form stops the build with its file and line, as a compiler's error does, and
 // leaves no table behind.
 #include "tools/formtable/tablewriter.h"
@@ -11,13 +12,13 @@
 
 int main(int argc, char** argv)
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: formtable HEADER SOURCE FORM.ui...\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: formtable HEADER SOURCE RESOURCES FORM.ui...\n");
         return 2;
     }
     std::vector<olk::formtable::UiForm> forms;
     try {
-        for (int i = 3; i < argc; ++i)
+        for (int i = 4; i < argc; ++i)
             forms.push_back(olk::formtable::ReadFormFile(argv[i]));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s: error: %s\n", argv[0], error.what());
@@ -28,7 +29,9 @@ int main(int argc, char** argv)
     olk::formtable::WriteHeader(forms, headerFile);
     std::ofstream sourceFile(argv[2], std::ios::binary);
     olk::formtable::WriteSource(forms, header.filename().string(), sourceFile);
-    if (!headerFile.flush() || !sourceFile.flush()) {
+    std::ofstream resourcesFile(argv[3], std::ios::binary);
+    olk::formtable::WriteResources(forms, resourcesFile);
+    if (!headerFile.flush() || !sourceFile.flush() || !resourcesFile.flush()) {
         std::fprintf(stderr, "%s: error: cannot write the tables\n", argv[0]);
         return 1;
     }

@@ -1,7 +1,9 @@
 #include "tools/formtable/tablewriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 namespace olk::formtable {
 
@@ -142,8 +144,9 @@ void WriteSource(std::span<const UiForm> forms, const std::string& headerName, s
                     << ", .name = " << Literal(c.name) << ", .parent = " << Literal(c.parent)
                     << ",\n     .rect = " << RectText(c.rect) << ", .formRect = " << RectText(c.formRect)
                     << ", .text = " << Literal(c.text) << ", .toolTip = " << Literal(c.toolTip)
-                    << ",\n     .font = " << FontText(c.font) << ", .foreground = " << ColourText(c.foreground)
-                    << ", .background = " << ColourText(c.background) << ", .frame = Frame::" << FrameName(c.frame)
+                    << ", .image = " << Literal(c.image) << ",\n     .font = " << FontText(c.font)
+                    << ", .foreground = " << ColourText(c.foreground) << ", .background = " << ColourText(c.background)
+                    << ", .frame = Frame::" << FrameName(c.frame)
                     << ", .alignment = Alignment::" << AlignmentName(c.alignment)
                     << ",\n     .tabIndex = " << c.tabIndex << ", .tabStop = " << Bool(c.tabStop)
                     << ", .enabled = " << Bool(c.enabled) << ", .checked = " << Bool(c.checked)
@@ -165,8 +168,8 @@ void WriteSource(std::span<const UiForm> forms, const std::string& headerName, s
     for (const UiForm& form : forms) {
         const std::string name(form.form.name);
         out << "\nconst FormSpec " << ConstantName(form.form) << "{" << Literal(form.form.name) << ", "
-            << Literal(form.form.uiClass) << ", " << Literal(form.form.title) << ", " << form.form.clientWidth << ", "
-            << form.form.clientHeight << ", " << FontText(form.form.font) << ", "
+            << Literal(form.form.uiClass) << ", " << Literal(form.form.title) << ", " << Literal(form.form.icon) << ", "
+            << form.form.clientWidth << ", " << form.form.clientHeight << ", " << FontText(form.form.font) << ", "
             << (form.controls.empty() ? std::string("{}") : std::string("k").append(name).append("Controls")) << ", "
             << (form.menu.empty() ? std::string("{}") : std::string("k").append(name).append("Menu")) << "};\n";
     }
@@ -174,6 +177,19 @@ void WriteSource(std::span<const UiForm> forms, const std::string& headerName, s
     for (std::size_t i = 0; i < forms.size(); ++i)
         out << (i ? ", " : "") << "&" << ConstantName(forms[i].form);
     out << "};\n    return forms;\n}\n\n} // namespace olk::forms\n";
+}
+
+void WriteResources(std::span<const UiForm> forms, std::ostream& out)
+{
+    out << "// Made by formtable from the forms' Designer files: change those, not this.\n";
+    std::vector<std::string_view> written;
+    for (const UiForm& form : forms)
+        for (const FormImage& image : form.images) {
+            if (std::find(written.begin(), written.end(), image.resourceName) != written.end())
+                continue;
+            written.push_back(image.resourceName);
+            out << image.resourceName << " RCDATA " << Literal(image.file) << "\n";
+        }
 }
 
 } // namespace olk::formtable

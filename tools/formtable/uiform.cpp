@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -178,6 +179,25 @@ FontSpec DefinedFont(std::string_view text, int line)
     font.pixelHeight = PixelSize(text.substr(0, space), line);
     font.family = Trim(text.substr(space + 1));
     return font;
+}
+
+// The picture an <iconset> or <pixmap> names, recorded once per form; returns its resource name.
+std::string_view Image(const XmlElement& value, std::deque<FormImage>& images)
+{
+    const XmlElement* normal = value.Child("normaloff");
+    const std::string path(Trim(normal ? normal->text : value.text));
+    if (path.rfind(":/", 0) != 0)
+        throw ReadError(value.line, "picture '" + path + "' is not in a resource collection");
+    for (const FormImage& image : images)
+        if (image.path == path)
+            return image.resourceName;
+    std::string name;
+    for (const char c : path.substr(2))
+        name += std::isalnum(static_cast<unsigned char>(c))
+            ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+            : '_';
+    images.push_back(FormImage{name, path, std::string(value.Attribute("resource")), {}});
+    return images.back().resourceName;
 }
 
 // The class chain of a widget's class: custom classes lead to the Qt class they extend.
@@ -390,6 +410,8 @@ private:
         }
         control.text = TextOf(widget, control.kind);
         control.toolTip = StringProperty(widget, "toolTip");
+        if (const XmlElement* pixmap = Property(widget, "pixmap"))
+            control.image = Image(ValueOf(*pixmap, "pixmap"), form_.images);
 
         const Style style = StyleOf(widget, chain, control.name);
         control.foreground = style.foreground;
@@ -496,6 +518,8 @@ UiForm ReadForm(std::string_view document)
     form.form.name = window->Attribute("name");
     form.form.uiClass = windowClass;
     form.form.title = StringProperty(*window, "windowTitle");
+    if (const XmlElement* icon = Property(*window, "windowIcon"))
+        form.form.icon = Image(ValueOf(*icon, "iconset"), form.images);
     const Rect geometry = Geometry(*window);
     form.form.clientWidth = geometry.width;
     form.form.clientHeight = geometry.height;
@@ -542,11 +566,22 @@ UiForm ReadFormFile(const std::string& path)
         throw std::runtime_error(path + ": cannot be read");
     std::ostringstream contents;
     contents << file.rdbuf();
+    UiForm form;
     try {
-        return ReadForm(contents.str());
+        form = ReadForm(contents.str());
     } catch (const ReadError& error) {
         throw std::runtime_error(path + ":" + error.what());
     }
+    // A collection's files are named relative to it, and the collection relative to the form.
+    const std::filesystem::path formDirectory = std::filesystem::absolute(path).parent_path();
+    for (FormImage& image : form.images) {
+        const std::filesystem::path collection = formDirectory / image.collection;
+        const std::filesystem::path picture = (collection.parent_path() / image.path.substr(2)).lexically_normal();
+        if (image.collection.empty() || !std::filesystem::is_regular_file(picture))
+            throw std::runtime_error(path + ": picture " + image.path + " is not at " + picture.string());
+        image.file = picture.string();
+    }
+    return form;
 }
 
 } // namespace olk::formtable
