@@ -93,8 +93,6 @@ void TOLKmixer::SetUpLook()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(546, 401 + ui_->OptionsMenu->sizeHint().height());
-    setWindowIcon(QIcon(":/images/olkmixer.png"));
-    ui_->Image1->setPixmap(QPixmap(":/images/logo.png"));
     ui_->BrowseReceive->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     ui_->BrowseSend->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     auto* policies = new QActionGroup(this);

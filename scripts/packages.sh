@@ -9,8 +9,9 @@ base_packages=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev qt6-base
 # Timing the window's start (scripts/startup.sh): a private X server, xev and xprop to see the
 # window map, and git for the fresh clone.
 startup_packages=(xvfb xauth x11-utils git)
-# The Windows command-line program's cross-build, and Wine to run its tests.
-windows_packages=(g++-mingw-w64-x86-64 mingw-w64-x86-64-dev wine wine64)
+# The Windows programs' cross-build, the machine's own compiler for the forms' table writer it
+# runs, and Wine to run their tests.
+windows_packages=(g++-mingw-w64-x86-64 mingw-w64-x86-64-dev g++ wine wine64)
 # The real-driver rig's guest (tests/drivers): the emulator, and busybox for the guest's userland.
 drivers_packages=(qemu-system-x86 busybox-static xz-utils)
 # The windows on a real X server (tests/desktop, scripts/screenshots.sh): a virtual screen, a

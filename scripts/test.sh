@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the Linux programs', and the command line's again with the
-# Windows program, cross-built into build-win/, under Wine.
+# Windows program, cross-built into build-win/, under Wine, with the Windows window against its form.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/windows.sh"
 ensure_packages "${drivers_packages[@]}" "${desktop_packages[@]}"
-setup_options=(-DOLK_WINE_CLI="$windows_cli")
+setup_options=(-DOLK_WINE_CLI="$windows_cli" -DOLK_WINE_WINDOW="$windows_window")
 source "$root/scripts/setup.sh"
 status=0
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE drivers "$@" || status=$?

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the core and a statically linked olkmixer-cli.exe for 64-bit Windows into
-# build-win/ with Debian's mingw-w64, installing it and Wine first where they are missing.
-# Sets windows_cli to the program's path when sourced; prints it when run.
+# Cross-builds the core, a statically linked olkmixer-cli.exe and the window's olkmixer.exe for
+# 64-bit Windows into build-win/ with Debian's mingw-w64, installing it and Wine first where they
+# are missing. Sets windows_cli and windows_window to the programs' paths when sourced; prints the
+# command line's when run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,4 +13,5 @@ ensure_packages cmake ninja-build "${windows_packages[@]}"
 cmake -S "$root" --preset win -B "$windows_build" >/dev/null
 cmake --build "$windows_build"
 windows_cli="$windows_build/cli/olkmixer-cli.exe"
+windows_window="$windows_build/win32/olkmixer.exe"
 [[ "${BASH_SOURCE[0]}" != "$0" ]] || echo "$windows_cli"

@@ -1,0 +1,95 @@
+#include "win32/formwindow.h"
+#include "win32/pictures.h"
+
+#include <stdexcept>
+
+namespace olk::win32 {
+
+namespace {
+
+constexpr const wchar_t* kWindowClass = L"OLKmixerForm";
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
+{
+    WNDCLASSEXW windowClass{};
+    if (GetClassInfoExW(instance, kWindowClass, &windowClass))
+        return;
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = kWindowClass;
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error("cannot register the window class");
+}
+
+} // namespace
+
+FormWindow::FormWindow(const forms::FormSpec& form) : builder_(form)
+{
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    RegisterFormClass(instance, Procedure);
+    HMENU menu = builder_.CreateMenuBar();
+    RECT frame{0, 0, form.clientWidth, form.clientHeight};
+    AdjustWindowRectEx(&frame, kStyle, menu != nullptr, 0);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    RECT desktop{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
+    const int left = desktop.left + (desktop.right - desktop.left - width) / 2;
+    const int top = desktop.top + (desktop.bottom - desktop.top - height) / 2;
+    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), kStyle, left, top, width, height, nullptr,
+                              menu, instance, this);
+    if (!window_) {
+        if (menu)
+            DestroyMenu(menu);
+        throw std::runtime_error("cannot create the window " + std::string(form.name));
+    }
+    if (!form.icon.empty())
+        icon_ = LoadPictureIcon(form.icon);
+    if (icon_) {
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    }
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(builder_.FormFont()), FALSE);
+    builder_.CreateControls(window_);
+}
+
+FormWindow::~FormWindow()
+{
+    if (IsWindow(window_))
+        DestroyWindow(window_);
+    if (icon_)
+        DestroyIcon(icon_);
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    const auto* self = reinterpret_cast<const FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX:
+        if (self)
+            if (HBRUSH brush =
+                    self->builder_.ControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam)))
+                return reinterpret_cast<LRESULT>(brush);
+        break;
+    case WM_DRAWITEM:
+        if (self && self->builder_.DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+            return TRUE;
+        break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace olk::win32

@@ -1,0 +1,33 @@
+// olkmixer.exe: the window on Windows, built from the same forms as the Qt window on Linux.
+#include "forms/formtables.h"
+#include "win32/formwindow.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <exception>
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
+{
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&classes);
+    // The rich edit's window class comes with its library.
+    LoadLibraryW(L"Msftedit.dll");
+    // The pictures are decoded by a COM component.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    try {
+        olk::win32::FormWindow window(olk::forms::kOLKmixerForm);
+        ShowWindow(window.Handle(), show);
+        MSG message{};
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (IsDialogMessageW(window.Handle(), &message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        return static_cast<int>(message.wParam);
+    } catch (const std::exception& error) {
+        MessageBoxW(nullptr, olk::win32::Wide(error.what()).c_str(), L"Error", MB_OK | MB_ICONERROR);
+        return 1;
+    }
+}
