@@ -55,6 +55,7 @@ std::string LocalPath(const QString& path)
 TDescriptionManager::TDescriptionManager(QWidget* owner, MessageDialogs& dialogs)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
       ui_(std::make_unique<Ui::TDescriptionManager>()),
+      form_(this),
       dialogs_(dialogs)
 {
     ui_->setupUi(this);
@@ -150,9 +151,11 @@ void TDescriptionManager::ShowFile(const QString& path)
         // Read-only before the text goes in: a box the user cannot type in keeps no limit, so a
         // fixture text shows whole.
         ui_->RichEdit->setReadOnly(!shown->editable);
-        descriptionbox::Fill(*ui_->RichEdit, shown->text);
+        form_.SetText("RichEdit", shown->text);
+        if (shown->editable)
+            descriptionbox::KeepWithinLimit(form_, "RichEdit");
     }
-    // Filling raised the box's change notification; a file just shown has no pending edits.
+    // A file just shown has no pending edits.
     SetEditsPending(false);
 }
 
@@ -170,7 +173,7 @@ void TDescriptionManager::WriteDescription(bool askFirst)
         return;
     // A write that fails is told and keeps the edits pending, so that they can be saved once it
     // can be done.
-    if (update.Store(descriptionbox::EditedText(*ui_->RichEdit)))
+    if (update.Store(descriptionbox::EditedText(form_, "RichEdit")))
         SetEditsPending(false);
     else
         descriptionbox::ShowWriteError(dialogs_);
@@ -185,7 +188,7 @@ void TDescriptionManager::ClearInfo()
 void TDescriptionManager::RichEditChange()
 {
     if (!ui_->RichEdit->isReadOnly())
-        descriptionbox::KeepWithinLimit(*ui_->RichEdit);
+        descriptionbox::KeepWithinLimit(form_, "RichEdit");
     SetEditsPending(true);
 }
 

@@ -3,6 +3,7 @@
 // descriptions in place. It shows who created the selected file and its description, editable
 // for a .WRK file, and a .FXT file's own fixture text read-only. Hiding it loses nothing: it lives
 // on, unsaved edits included, until the program ends.
+#include "app/qtformview.h"
 #include "link/views.h"
 
 #include <QString>
@@ -58,6 +59,7 @@ private:
     bool ShowsFixture() const;
 
     std::unique_ptr<Ui::TDescriptionManager> ui_;
+    QtFormView form_;
     MessageDialogs& dialogs_;
     QString shownFile_;
     bool centred_ = false;
