@@ -91,6 +91,14 @@ std::string QtFormView::Text(std::string_view control) const
     return Typed(text);
 }
 
+void QtFormView::SetReadOnly(std::string_view control, bool readOnly)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(Control(control)))
+        line->setReadOnly(readOnly);
+    else
+        As<QPlainTextEdit>(control)->setReadOnly(readOnly);
+}
+
 void QtFormView::TakeBackTyped(std::string_view control)
 {
     auto* box = As<QPlainTextEdit>(control);

@@ -18,6 +18,7 @@ public:
 
     void SetText(std::string_view control, const std::string& text) override;
     std::string Text(std::string_view control) const override;
+    void SetReadOnly(std::string_view control, bool readOnly) override;
     void TakeBackTyped(std::string_view control) override;
     void SetFileName(std::string_view control, const std::string& path) override;
     std::string FileName(std::string_view control) const override;

@@ -31,6 +31,9 @@ public:
     // A multi-line box's text: its lines joined by CR LF, without one after the last. Only the
     // breaks in the text count: a line the box merely wraps to fit stays one line.
     virtual std::string Text(std::string_view control) const = 0;
+    // A text box the user can read, select and copy from but not type in; the program still sets
+    // its text.
+    virtual void SetReadOnly(std::string_view control, bool readOnly) = 0;
     // Takes back from a multi-line box the character just put in before its cursor (the last
     // one when the cursor is at the start), as part of the edit that put it in, so that one undo
     // takes back both: how a box refuses what goes beyond its limit.

@@ -27,6 +27,11 @@ std::string RecordingForm::Text(std::string_view control) const
     return (*this)[control].text;
 }
 
+void RecordingForm::SetReadOnly(std::string_view control, bool readOnly)
+{
+    (*this)[control].readOnly = readOnly;
+}
+
 // The recorded box's cursor stands at the end of its text; a line break is one character.
 void RecordingForm::TakeBackTyped(std::string_view control)
 {

@@ -15,6 +15,7 @@ struct RecordedControl {
     std::string text; // a caption, a text, or the file a box names
     bool enabled = true;
     bool checked = false;
+    bool readOnly = false;
     std::vector<std::string> items;
     int selected = -1;
 };
@@ -31,6 +32,7 @@ public:
 
     void SetText(std::string_view control, const std::string& text) override;
     std::string Text(std::string_view control) const override;
+    void SetReadOnly(std::string_view control, bool readOnly) override;
     void TakeBackTyped(std::string_view control) override;
     void SetFileName(std::string_view control, const std::string& path) override;
     std::string FileName(std::string_view control) const override;
