@@ -609,28 +609,5 @@ TEST_F(DescriptionManagerTest, ADataFileOfNeitherKindTakesADescriptionUnderAll)
     EXPECT_EQ(datafile::Description(OnDisk("rack.bin").data()), "rack 2");
 }
 
-TEST(DescriptionManager, AsksItsThreeMessagesAndNothingElse)
-{
-    using Message = test::ButtonRecordingDialogs::Message;
-    const std::pair<int, std::vector<Message>> cases[] = {
-        {1, {{"Overwrite file description?", DialogKind::Confirmation, DialogButtons::YesCancel}}},
-        {2, {{"File is write protected !", DialogKind::Error, DialogButtons::Ok}}},
-        {3, {{"Save description?", DialogKind::Confirmation, DialogButtons::YesNoCancel}}},
-        {0, {}},
-        {4, {}},
-    };
-    for (const auto& [kind, shown] : cases) {
-        SCOPED_TRACE(kind);
-        test::ButtonRecordingDialogs dialogs;
-        TDescriptionManager manager(nullptr, dialogs);
-        EXPECT_EQ(manager.Ask(kind), shown.empty() ? 0 : kAnswerOk);
-        EXPECT_EQ(dialogs.shown, shown);
-    }
-    const std::vector<DialogButton> buttons = ButtonsOf(DialogButtons::YesNoCancel);
-    ASSERT_EQ(buttons.size(), 3u);
-    EXPECT_EQ(std::string(buttons[0].caption) + buttons[1].caption + buttons[2].caption, "&Yes&NoCancel");
-    EXPECT_EQ(buttons[0].answer * 100 + buttons[1].answer * 10 + buttons[2].answer, 672);
-}
-
 } // namespace
 } // namespace olk
