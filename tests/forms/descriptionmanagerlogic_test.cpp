@@ -31,13 +31,6 @@ const std::string kKorvan1Line = "    Korvan 1     Rel. 2.10";
 const std::string kRig = "Rig 1\r\nfront";
 const std::string kEditedRig = "Rig 1\r\nfront and back";
 
-Bytes FixtureFile(uint16_t storedLength, const std::string& text)
-{
-    Bytes file = DataFile(2, "desk text");
-    test::PutFixtureText(file, 40, storedLength, text);
-    return file;
-}
-
 test::RecordingForm::Controls ManagerControls()
 {
     test::RecordingForm::Controls controls;
@@ -74,8 +67,8 @@ protected:
     {
         Write("rig.WRK", DataFile(1, kRig));
         Write("empty.WRK", DataFile(0));
-        Write("spot.FXT", FixtureFile(15, "Moving head 575"));
-        Write("long.FXT", FixtureFile(300, std::string(300, 'q')));
+        Write("spot.FXT", test::FixtureTextFile(15, "Moving head 575"));
+        Write("long.FXT", test::FixtureTextFile(300, std::string(300, 'q')));
         Bytes broken = DataFile(1, "never shown");
         broken.pop_back();
         Write("bad.WRK", broken);
