@@ -114,9 +114,14 @@ void QtFormView::TakeBackTyped(std::string_view control)
 
 void QtFormView::SetFileName(std::string_view control, const std::string& path)
 {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    if (auto* label = qobject_cast<QLabel*>(Control(control))) {
+        label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->width()));
+        return;
+    }
     auto* box = As<QLineEdit>(control);
     const QSignalBlocker quiet(box);
-    box->setText(QFile::decodeName(QByteArray::fromStdString(path)));
+    box->setText(name);
 }
 
 std::string QtFormView::FileName(std::string_view control) const

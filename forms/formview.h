@@ -38,7 +38,9 @@ public:
     // one when the cursor is at the start), as part of the edit that put it in, so that one undo
     // takes back both: how a box refuses what goes beyond its limit.
     virtual void TakeBackTyped(std::string_view control) = 0;
-    // The text of a box that names a file.
+    // The text of a box that names a file. A label can be set to name one too: it shows a name
+    // wider than itself shortened in the middle, so its logic keeps the whole name; FileName reads
+    // a box only.
     virtual void SetFileName(std::string_view control, const std::string& path) = 0;
     virtual std::string FileName(std::string_view control) const = 0;
 
