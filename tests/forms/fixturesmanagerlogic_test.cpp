@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // An accented letter after every plain one, in either case; the euro sign
                     // and the S caron after the Latin-1 letters, as their characters stand.
                     OrderCase{"WindowsLettersByTheirCharacters",
-                              {"\x80uro", "Zoom", "\xC9" "clair", "\x8Aoko", "\xE9t\xE9", "Eco"},
-                              {"Eco", "Zoom", "\xC9" "clair", "\xE9t\xE9", "\x8Aoko", "\x80uro"}}),
+                              {"\x80uro", "Zoom", "\xC9\x63lair", "\x8Aoko", "\xE9t\xE9", "Eco"},
+                              {"Eco", "Zoom", "\xC9\x63lair", "\xE9t\xE9", "\x8Aoko", "\x80uro"}}),
     test::CaseName);
 
 // Moved from the window's tests: the list box's exact search.
