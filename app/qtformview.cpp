@@ -9,8 +9,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <stdexcept>
 #include <vector>
@@ -69,15 +73,55 @@ void QtFormView::SetText(std::string_view control, const std::string& text)
         label->setText(Shown(text));
     else if (auto* box = qobject_cast<QTextEdit*>(target))
         box->setPlainText(Shown(text));
-    else
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(target)) {
+        // Put in as typing would put it, each CR LF one break, the cursor after it.
+        lines->clear();
+        lines->insertPlainText(Shown(text));
+    } else
         As<QLineEdit>(control)->setText(Shown(text));
+}
+
+// The raw text keeps the characters a plain-text copy would change (a no-break space would
+// become a blank). Its separators are the breaks typed or filled in; wrapping adds none.
+std::string QtFormView::Text(std::string_view control) const
+{
+    QString text = As<QPlainTextEdit>(control)->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return Typed(text);
+}
+
+void QtFormView::SetReadOnly(std::string_view control, bool readOnly)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(Control(control)))
+        line->setReadOnly(readOnly);
+    else
+        As<QPlainTextEdit>(control)->setReadOnly(readOnly);
+}
+
+void QtFormView::TakeBackTyped(std::string_view control)
+{
+    auto* box = As<QPlainTextEdit>(control);
+    const QSignalBlocker quiet(box);
+    QTextCursor cursor = box->textCursor();
+    cursor.joinPreviousEditBlock();
+    if (cursor.position() == 0)
+        cursor.movePosition(QTextCursor::End);
+    cursor.deletePreviousChar();
+    cursor.endEditBlock();
+    box->setTextCursor(cursor);
 }
 
 void QtFormView::SetFileName(std::string_view control, const std::string& path)
 {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    if (auto* label = qobject_cast<QLabel*>(Control(control))) {
+        label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->width()));
+        return;
+    }
     auto* box = As<QLineEdit>(control);
     const QSignalBlocker quiet(box);
-    box->setText(QFile::decodeName(QByteArray::fromStdString(path)));
+    box->setText(name);
 }
 
 std::string QtFormView::FileName(std::string_view control) const
@@ -142,27 +186,60 @@ void QtFormView::PutFirstInTabOrder(std::string_view control)
 
 void QtFormView::AddItem(std::string_view control, const std::string& text)
 {
-    auto* list = As<QComboBox>(control);
-    const QSignalBlocker quiet(list);
-    list->addItem(Shown(text));
+    InsertItem(control, ItemCount(control), text);
+}
+
+void QtFormView::InsertItem(std::string_view control, int index, const std::string& text)
+{
+    QObject* target = Control(control);
+    const QSignalBlocker quiet(target);
+    if (auto* list = qobject_cast<QListWidget*>(target))
+        list->insertItem(index, Shown(text));
+    else
+        As<QComboBox>(control)->insertItem(index, Shown(text));
+}
+
+void QtFormView::ClearItems(std::string_view control)
+{
+    QObject* target = Control(control);
+    const QSignalBlocker quiet(target);
+    if (auto* list = qobject_cast<QListWidget*>(target))
+        list->clear();
+    else
+        As<QComboBox>(control)->clear();
 }
 
 int QtFormView::ItemCount(std::string_view control) const
 {
-    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    QObject* target = Control(control);
+    if (auto* list = qobject_cast<QListWidget*>(target))
+        return list->count();
+    const QList<QAbstractButton*> items = RadioItems(target);
     return items.isEmpty() ? As<QComboBox>(control)->count() : static_cast<int>(items.size());
 }
 
 std::string QtFormView::ItemText(std::string_view control, int index) const
 {
-    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    QObject* target = Control(control);
+    if (auto* list = qobject_cast<QListWidget*>(target))
+        return Typed(list->item(index)->text());
+    const QList<QAbstractButton*> items = RadioItems(target);
     return Typed(items.isEmpty() ? As<QComboBox>(control)->itemText(index) : items[index]->text());
 }
 
 // Unchecking the chosen radio button needs its group to let none be chosen for that moment.
 void QtFormView::SelectItem(std::string_view control, int index)
 {
-    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    QObject* target = Control(control);
+    if (auto* list = qobject_cast<QListWidget*>(target)) {
+        const QSignalBlocker quiet(list);
+        if (index >= 0 && index < list->count())
+            list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        else
+            list->clearSelection();
+        return;
+    }
+    const QList<QAbstractButton*> items = RadioItems(target);
     if (items.isEmpty()) {
         auto* list = As<QComboBox>(control);
         const QSignalBlocker quiet(list);
@@ -195,7 +272,12 @@ void QtFormView::SelectItem(std::string_view control, int index)
 
 int QtFormView::SelectedItem(std::string_view control) const
 {
-    const QList<QAbstractButton*> items = RadioItems(Control(control));
+    QObject* target = Control(control);
+    if (auto* list = qobject_cast<QListWidget*>(target)) {
+        const QList<QListWidgetItem*> chosen = list->selectedItems();
+        return chosen.isEmpty() ? -1 : list->row(chosen.front());
+    }
+    const QList<QAbstractButton*> items = RadioItems(target);
     if (items.isEmpty())
         return As<QComboBox>(control)->currentIndex();
     for (int i = 0; i < items.size(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 // A form's controls over the Qt widgets and menu actions a Designer file made, found by their
-// object names: labels, text boxes, line edits, buttons, check boxes, drop-down lists, menu items,
-// and group boxes of radio buttons as radio groups.
+// object names: labels, text boxes, multi-line boxes, line edits, buttons, check boxes, lists, drop-down lists, menu
+// items, and group boxes of radio buttons as radio groups.
 #include "forms/formview.h"
 
 #include <QList>
@@ -17,6 +17,9 @@ public:
     explicit QtFormView(QWidget* form) : form_(form) {}
 
     void SetText(std::string_view control, const std::string& text) override;
+    std::string Text(std::string_view control) const override;
+    void SetReadOnly(std::string_view control, bool readOnly) override;
+    void TakeBackTyped(std::string_view control) override;
     void SetFileName(std::string_view control, const std::string& path) override;
     std::string FileName(std::string_view control) const override;
     void SetEnabled(std::string_view control, bool enabled) override;
@@ -25,6 +28,8 @@ public:
     void Focus(std::string_view control) override;
     void PutFirstInTabOrder(std::string_view control) override;
     void AddItem(std::string_view control, const std::string& text) override;
+    void InsertItem(std::string_view control, int index, const std::string& text) override;
+    void ClearItems(std::string_view control) override;
     int ItemCount(std::string_view control) const override;
     std::string ItemText(std::string_view control, int index) const override;
     void SelectItem(std::string_view control, int index) override;

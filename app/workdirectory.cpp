@@ -4,15 +4,29 @@
 #include "ui_workdirectory.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <utility>
 
 namespace olk {
+namespace {
+
+QString Decoded(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string Encoded(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
 
 TChooseDirectory::TChooseDirectory(QWidget* parent, std::function<void(const QString&)> setDefaultDirectory,
                                    const QStringList& drives)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TChooseDirectory>()),
-      setDefaultDirectory_(std::move(setDefaultDirectory))
+      logic_(form_, *this, [store = std::move(setDefaultDirectory)](const std::string& path) { store(Decoded(path)); })
 {
     ui_->setupUi(this);
     setFixedSize(size());
@@ -23,43 +37,49 @@ TChooseDirectory::TChooseDirectory(QWidget* parent, std::function<void(const QSt
     connect(ui_->DirectoryListBox, &DirectoryList::Clicked, this, &TChooseDirectory::DirectoryListBoxClick);
     connect(ui_->Ok, &QPushButton::clicked, this, &TChooseDirectory::OkClick);
     connect(ui_->None, &QPushButton::clicked, this, &TChooseDirectory::NoneClick);
-    DirectoryListBoxClick();
+    logic_.Open();
 }
 
 TChooseDirectory::~TChooseDirectory() = default;
 
-// Also when the list stays: after None the label is empty, and reopening must show where the
-// list stands, which Ok then stores.
 void TChooseDirectory::SetDirectory(const QString& path)
 {
-    ui_->DirectoryListBox->SetDirectory(path);
-    DirectoryListBoxClick();
+    logic_.SetDirectory(Encoded(path));
+}
+
+QString TChooseDirectory::ShownDirectory() const
+{
+    return Decoded(logic_.ShownDirectory());
 }
 
 void TChooseDirectory::OkClick()
 {
-    hide();
-    setDefaultDirectory_(shownDirectory_);
+    logic_.OkClick();
 }
 
 void TChooseDirectory::NoneClick()
 {
-    hide();
-    ShowDirectory({});
-    setDefaultDirectory_({});
+    logic_.NoneClick();
 }
 
 void TChooseDirectory::DirectoryListBoxClick()
 {
-    ShowDirectory(ui_->DirectoryListBox->Directory());
+    logic_.DirectoryListBoxClick();
 }
 
-// The label is only as wide as the window; a long path is shown shortened in the middle, and the
-// full path is kept for storing.
-void TChooseDirectory::ShowDirectory(const QString& path)
+std::string TChooseDirectory::ListedDirectory() const
 {
-    shownDirectory_ = path;
-    ui_->Directory->setText(ui_->Directory->fontMetrics().elidedText(path, Qt::ElideMiddle, ui_->Directory->width()));
+    return Encoded(ui_->DirectoryListBox->Directory());
+}
+
+void TChooseDirectory::MoveListTo(const std::string& path)
+{
+    ui_->DirectoryListBox->SetDirectory(Decoded(path));
+}
+
+void TChooseDirectory::Hide()
+{
+    hide();
 }
 
 // Centred with its frame, each time it shows, on the screen as it is then.

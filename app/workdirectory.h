@@ -1,7 +1,11 @@
 #pragma once
 // The dialog in which the user picks the default directory of the main window's file dialogs, or
 // clears it. Created hidden at start-up and shown, not modally, from the menu; it is left only
-// through Ok or None, which hand the result to the main window.
+// through Ok or None, which hand the result to the main window. Its Qt form is the controls for
+// its logic (forms/choosedirectorylogic).
+#include "app/qtformview.h"
+#include "forms/choosedirectorylogic.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <functional>
@@ -13,7 +17,7 @@ class TChooseDirectory;
 
 namespace olk {
 
-class TChooseDirectory : public QDialog {
+class TChooseDirectory : public QDialog, private ChooseDirectoryShell {
     Q_OBJECT
 public:
     // setDefaultDirectory: the main window's SetDefaultDirectory. drives: the roots the drive list
@@ -26,7 +30,7 @@ public:
     // Directory label then names where the list stands.
     void SetDirectory(const QString& path);
     // The full path the Directory label stands for, even when the label shows it shortened.
-    QString ShownDirectory() const { return shownDirectory_; }
+    QString ShownDirectory() const;
 
 public slots:
     void OkClick();
@@ -39,11 +43,14 @@ protected:
     void reject() override;
 
 private:
-    void ShowDirectory(const QString& path);
+    // ChooseDirectoryShell
+    std::string ListedDirectory() const override;
+    void MoveListTo(const std::string& path) override;
+    void Hide() override;
 
     std::unique_ptr<Ui::TChooseDirectory> ui_;
-    std::function<void(const QString&)> setDefaultDirectory_;
-    QString shownDirectory_;
+    QtFormView form_{this};
+    ChooseDirectoryLogic logic_;
 };
 
 } // namespace olk

@@ -1,14 +1,11 @@
 #pragma once
-// The description editor: after a backup the user may rewrite the description of the new .WRK
-// file. The backup creates it, fills it with the description the desk sent and shows it modally;
-// the editor writes into the backup's open file, so the file is never reopened or rewritten whole.
-#include "link/views.h"
-#include "platform/filehandle.h"
+// The description editor's Qt window: the controls for its logic
+// (descriptions/descriptioneditorlogic), shown modally after a backup.
+#include "app/qtformview.h"
+#include "descriptions/descriptioneditorlogic.h"
 
 #include <QDialog>
-#include <functional>
 #include <memory>
-#include <string>
 
 namespace Ui {
 class TEditDescription;
@@ -16,33 +13,17 @@ class TEditDescription;
 
 namespace olk {
 
-class TEditDescription : public QDialog {
+class TEditDescription : public QDialog,
+                         private DescriptionEditorShell,
+                         private QtFormView,
+                         public DescriptionEditorLogic {
     Q_OBJECT
 public:
-    // The kinds of question Ask shows.
-    static constexpr int kAskWriteDescription = 1;
-    static constexpr int kAskExitUnsaved = 2;
-    static constexpr int kAskExitUnedited = 3;
-
-    // onDescriptionWritten runs as the editor closes after Save: the owner rereads the file's
-    // header so that what it shows matches what is now on disk.
     TEditDescription(QWidget* owner, MessageDialogs& dialogs, std::function<void()> onDescriptionWritten);
     ~TEditDescription() override;
 
-    // The open file the description is written into.
-    void SetFileHandle(int handle);
-
-    // Empties the box and puts in a description given as Windows-1252 bytes.
-    void SetText(const std::string& ansiText);
-
-    // Shows the question of the kind and returns the button pressed; 0 for an unknown kind.
-    int Ask(int kind);
-
-public slots:
-    void SaveClick();
-    void ClearClick();
-    void ExitClick();
-    void RichEditChange();
+    // The description, not the form's text by control name.
+    using DescriptionEditorLogic::SetText;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -50,11 +31,10 @@ protected:
     void reject() override;
 
 private:
+    // DescriptionEditorShell
+    void Close(bool saved) override;
+
     std::unique_ptr<Ui::TEditDescription> ui_;
-    MessageDialogs& dialogs_;
-    std::function<void()> onDescriptionWritten_;
-    int fileHandle_ = file::kNoHandle;
-    bool modified_ = false;
 };
 
 } // namespace olk

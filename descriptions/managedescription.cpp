@@ -1,78 +1,46 @@
 #include "descriptions/managedescription.h"
 
 #include "app/appearance.h"
-#include "descriptions/describedfile.h"
-#include "descriptions/descriptionbox.h"
-#include "link/dialogmessage.h"
-#include "platform/ansitext.h"
 #include "ui_managedescription.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QPalette>
+#include <QSignalBlocker>
 
 namespace olk {
 namespace {
 
-// When set, FileListBoxChange ignores one change notification and clears the flag. It is kept
-// for the whole program and set at its start, so that the file list's first fill is ignored.
-bool suppressFileListChange = true;
-
 // The colour of an inactive window caption, which a box that takes no text wears.
 const QColor kInactiveCaption(191, 205, 219);
 
-struct Filter {
-    const char* text;
-    const char* mask;
-};
-
-constexpr Filter kFilters[] = {
-    {"Work and Fixture files (*.WRK *.FXT)", "*.WRK;*.FXT"},
-    {"Work files (*.WRK)", "*.WRK"},
-    {"Fixture files (*.FXT)", "*.FXT"},
-    {"All (*.*)", "*.*"},
-};
-
-const MessageTable<int>& Messages()
+QString Decoded(const std::string& path)
 {
-    using K = DialogKind;
-    using B = DialogButtons;
-    static const MessageTable<int> messages{
-        {TDescriptionManager::kAskOverwrite, {K::Confirmation, B::YesCancel, "Overwrite file description?"}},
-        {TDescriptionManager::kAskWriteProtected, {K::Error, B::Ok, describedfile::kWriteProtectedText}},
-        {TDescriptionManager::kAskSaveDescription, {K::Confirmation, B::YesNoCancel, "Save description?"}},
-    };
-    return messages;
-}
-
-std::string LocalPath(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
+    return QFile::decodeName(QByteArray::fromStdString(path));
 }
 
 } // namespace
 
 TDescriptionManager::TDescriptionManager(QWidget* owner, MessageDialogs& dialogs)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
-      ui_(std::make_unique<Ui::TDescriptionManager>()),
-      dialogs_(dialogs)
+      QtFormView(this),
+      DescriptionManagerLogic(static_cast<QtFormView&>(*this), static_cast<DescriptionManagerShell&>(*this), dialogs),
+      ui_(std::make_unique<Ui::TDescriptionManager>())
 {
     ui_->setupUi(this);
     setFixedSize(size());
-    SetBoxActive(false);
-    FillFilters();
+    Open();
     ui_->DriveComboBox->Link(ui_->DirectoryListBox);
 
     connect(ui_->DirectoryListBox, &DirectoryList::Changed, this,
             [this] { ui_->FileListBox->SetDirectory(ui_->DirectoryListBox->Directory()); });
-    connect(ui_->FilterComboBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { ui_->FileListBox->SetMask(ui_->FilterComboBox->itemData(index).toString()); });
-    connect(ui_->FileListBox, &FileList::Change, this, &TDescriptionManager::FileListBoxChange);
-    connect(ui_->DiscardEdits, &QPushButton::clicked, this, &TDescriptionManager::FileListBoxChange);
-    connect(ui_->RichEdit, &QPlainTextEdit::textChanged, this, &TDescriptionManager::RichEditChange);
-    connect(ui_->Clear, &QPushButton::clicked, this, &TDescriptionManager::ClearClick);
-    connect(ui_->Save, &QPushButton::clicked, this, &TDescriptionManager::SaveClick);
-    connect(ui_->Close, &QPushButton::clicked, this, &TDescriptionManager::HideButtonClick);
+    connect(ui_->FilterComboBox, &QComboBox::currentIndexChanged, this, [this] { FilterComboBoxChange(); });
+    connect(ui_->FileListBox, &FileList::Change, this, [this] { FileListBoxChange(); });
+    connect(ui_->DiscardEdits, &QPushButton::clicked, this, [this] { FileListBoxChange(); });
+    connect(ui_->RichEdit, &QPlainTextEdit::textChanged, this, [this] { RichEditChange(); });
+    connect(ui_->Clear, &QPushButton::clicked, this, [this] { ClearClick(); });
+    connect(ui_->Save, &QPushButton::clicked, this, [this] { SaveClick(); });
+    connect(ui_->Close, &QPushButton::clicked, this, [this] { HideButtonClick(); });
 
     // The first fill, in the directory the lists stand at.
     ui_->FileListBox->SetDirectory(ui_->DirectoryListBox->Directory());
@@ -80,142 +48,30 @@ TDescriptionManager::TDescriptionManager(QWidget* owner, MessageDialogs& dialogs
 
 TDescriptionManager::~TDescriptionManager() = default;
 
-void TDescriptionManager::FillFilters()
+QString TDescriptionManager::ShownFile() const
 {
-    for (const Filter& filter : kFilters)
-        ui_->FilterComboBox->addItem(filter.text, QString(filter.mask));
-    ui_->FileListBox->SetMask(kFilters[0].mask);
+    return Decoded(ShownFileName());
 }
 
-int TDescriptionManager::Ask(int kind)
+std::string TDescriptionManager::ChosenFile() const
 {
-    const DialogMessage* message = FindMessage(Messages(), kind);
-    return message ? dialogs_.Show(message->text, message->kind, message->buttons) : 0;
+    return QFile::encodeName(ui_->FileListBox->FileName()).toStdString();
 }
 
-void TDescriptionManager::FileListBoxChange()
+bool TDescriptionManager::ListsFile(const std::string& path) const
 {
-    if (suppressFileListChange) {
-        suppressFileListChange = false;
-        return;
-    }
-    if (EditsPending() && !SettlePendingEdits())
-        return;
-    ShowFile(ui_->FileListBox->FileName());
+    return ui_->FileListBox->Lists(Decoded(path));
 }
 
-// Asks about the edits of the file shown before another one is shown; false when they stay
-// pending and the shown file stays. Only the selection moves meanwhile: after a change of
-// directory, drive or filter the lists stay where the user moved them, as that is where the
-// user is going.
-bool TDescriptionManager::SettlePendingEdits()
+void TDescriptionManager::ChooseFile(const std::string& path)
 {
-    const QString chosen = ui_->FileListBox->FileName();
-    SelectInList(shownFile_);
-    switch (Ask(kAskSaveDescription)) {
-    case kAnswerYes:
-        WriteDescription(false);
-        // A write that did not happen (a read-only file) keeps the edits, as Cancel does, rather
-        // than drop them for the next file.
-        if (EditsPending())
-            return false;
-        break;
-    case kAnswerNo: break;
-    default: return false;
-    }
-    SelectInList(chosen);
-    return true;
+    const QSignalBlocker quiet(ui_->FileListBox);
+    ui_->FileListBox->SelectFile(Decoded(path));
 }
 
-// Selects the file, or nothing when it is not listed; the notification of a selection that
-// really moves is not one of the user's.
-void TDescriptionManager::SelectInList(const QString& path)
+void TDescriptionManager::SetFileMask(const std::string& mask)
 {
-    const QString target = ui_->FileListBox->Lists(path) ? path : QString();
-    if (target == ui_->FileListBox->FileName())
-        return;
-    suppressFileListChange = true;
-    ui_->FileListBox->SelectFile(target);
-}
-
-void TDescriptionManager::ShowFile(const QString& path)
-{
-    shownFile_ = path;
-    SetBoxActive(false);
-    const std::optional<describedfile::Shown> shown = describedfile::ReadShown(LocalPath(path));
-    ClearInfo();
-    if (shown) {
-        SetBoxActive(true);
-        ui_->InfoMixer->setText(QString::fromStdString(AnsiToUtf8(shown->modelLine)));
-        // Read-only before the text goes in: a box the user cannot type in keeps no limit, so a
-        // fixture text shows whole.
-        ui_->RichEdit->setReadOnly(!shown->editable);
-        descriptionbox::Fill(*ui_->RichEdit, shown->text);
-    }
-    // Filling raised the box's change notification; a file just shown has no pending edits.
-    SetEditsPending(false);
-}
-
-void TDescriptionManager::WriteDescription(bool askFirst)
-{
-    if (!ui_->RichEdit->isEnabled() || !EditsPending())
-        return;
-    describedfile::DescriptionUpdate update(LocalPath(shownFile_));
-    if (!update.Opened()) {
-        if (update.WriteProtected())
-            Ask(kAskWriteProtected);
-        return;
-    }
-    if (!update.WellFormed() || (askFirst && Ask(kAskOverwrite) != kAnswerYes))
-        return;
-    // A write that fails is told and keeps the edits pending, so that they can be saved once it
-    // can be done.
-    if (update.Store(descriptionbox::EditedText(*ui_->RichEdit)))
-        SetEditsPending(false);
-    else
-        descriptionbox::ShowWriteError(dialogs_);
-}
-
-void TDescriptionManager::ClearInfo()
-{
-    ui_->RichEdit->clear();
-    ui_->InfoMixer->setText({});
-}
-
-void TDescriptionManager::RichEditChange()
-{
-    if (!ui_->RichEdit->isReadOnly())
-        descriptionbox::KeepWithinLimit(*ui_->RichEdit);
-    SetEditsPending(true);
-}
-
-void TDescriptionManager::ClearClick()
-{
-    if (ShowsFixture() || !ui_->RichEdit->isEnabled())
-        return;
-    ui_->RichEdit->clear();
-    ui_->RichEdit->setFocus();
-}
-
-void TDescriptionManager::SaveClick()
-{
-    if (!ShowsFixture())
-        WriteDescription(true);
-}
-
-// Yes here asks before overwriting too, and whatever that answer the edits count as settled.
-void TDescriptionManager::HideButtonClick()
-{
-    if (EditsPending()) {
-        const int answer = Ask(kAskSaveDescription);
-        if (answer == kAnswerYes) {
-            WriteDescription(true);
-            SetEditsPending(false);
-        } else if (answer != kAnswerNo) {
-            return;
-        }
-    }
-    hide();
+    ui_->FileListBox->SetMask(QString::fromStdString(mask));
 }
 
 void TDescriptionManager::SetBoxActive(bool active)
@@ -231,23 +87,9 @@ void TDescriptionManager::SetBoxActive(bool active)
     ui_->RichEdit->setPalette(palette);
 }
 
-// The pending edits are marked by the two buttons, which always go on and off together.
-bool TDescriptionManager::EditsPending() const
+void TDescriptionManager::Hide()
 {
-    return ui_->DiscardEdits->isEnabledTo(this);
-}
-
-void TDescriptionManager::SetEditsPending(bool pending)
-{
-    ui_->DiscardEdits->setEnabled(pending);
-    ui_->Save->setEnabled(pending);
-}
-
-// The file shown decides, not the selection, which a change of directory or filter may have
-// emptied or moved while an edit is pending.
-bool TDescriptionManager::ShowsFixture() const
-{
-    return describedfile::KindOf(LocalPath(shownFile_)) == describedfile::Kind::Fixture;
+    hide();
 }
 
 // Centred on the screen when it first shows; afterwards it comes back where the user left it.

@@ -1,9 +1,9 @@
 #pragma once
-// The description manager: a window for browsing data files on disk and rewriting their
-// descriptions in place. It shows who created the selected file and its description, editable
-// for a .WRK file, and a .FXT file's own fixture text read-only. Hiding it loses nothing: it lives
-// on, unsaved edits included, until the program ends.
-#include "link/views.h"
+// The description manager's Qt window: the controls for its logic
+// (descriptions/descriptionmanagerlogic), the drive, directory and file lists among them. Hiding
+// it loses nothing: it lives on, unsaved edits included, until the program ends.
+#include "app/qtformview.h"
+#include "descriptions/descriptionmanagerlogic.h"
 
 #include <QString>
 #include <QWidget>
@@ -15,51 +15,33 @@ class TDescriptionManager;
 
 namespace olk {
 
-class TDescriptionManager : public QWidget {
+class TDescriptionManager : public QWidget,
+                            private DescriptionManagerShell,
+                            private QtFormView,
+                            public DescriptionManagerLogic {
     Q_OBJECT
 public:
-    // The kinds of message Ask shows.
-    static constexpr int kAskOverwrite = 1;
-    static constexpr int kAskWriteProtected = 2;
-    static constexpr int kAskSaveDescription = 3;
-
     // A top-level window owned by owner.
     TDescriptionManager(QWidget* owner, MessageDialogs& dialogs);
     ~TDescriptionManager() override;
 
-    // Shows the message of the kind and returns the button pressed; 0 for an unknown kind.
-    int Ask(int kind);
-    // Writes the box's text into the description field of the file shown.
-    void WriteDescription(bool askFirst);
-    void ClearInfo();
-
     // The file whose header the window shows; empty when none.
-    QString ShownFile() const { return shownFile_; }
-
-public slots:
-    void FileListBoxChange();
-    void RichEditChange();
-    void ClearClick();
-    void SaveClick();
-    void HideButtonClick();
+    QString ShownFile() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FillFilters();
-    bool SettlePendingEdits();
-    void SelectInList(const QString& path);
-    void ShowFile(const QString& path);
-    void SetBoxActive(bool active);
-    bool EditsPending() const;
-    void SetEditsPending(bool pending);
-    bool ShowsFixture() const;
+    // DescriptionManagerShell
+    std::string ChosenFile() const override;
+    bool ListsFile(const std::string& path) const override;
+    void ChooseFile(const std::string& path) override;
+    void SetFileMask(const std::string& mask) override;
+    void SetBoxActive(bool active) override;
+    void Hide() override;
 
     std::unique_ptr<Ui::TDescriptionManager> ui_;
-    MessageDialogs& dialogs_;
-    QString shownFile_;
     bool centred_ = false;
 };
 

@@ -25,9 +25,22 @@ class FormView {
 public:
     virtual ~FormView() = default;
 
-    // A label's or a text box's text.
+    // A label's or a text box's text. In a multi-line box each CR LF of the text is a line break
+    // (as in the text of a Windows edit control); the box then shows the text's end.
     virtual void SetText(std::string_view control, const std::string& text) = 0;
-    // The text of a box that names a file.
+    // A multi-line box's text: its lines joined by CR LF, without one after the last. Only the
+    // breaks in the text count: a line the box merely wraps to fit stays one line.
+    virtual std::string Text(std::string_view control) const = 0;
+    // A text box the user can read, select and copy from but not type in; the program still sets
+    // its text.
+    virtual void SetReadOnly(std::string_view control, bool readOnly) = 0;
+    // Takes back from a multi-line box the character just put in before its cursor (the last
+    // one when the cursor is at the start), as part of the edit that put it in, so that one undo
+    // takes back both: how a box refuses what goes beyond its limit.
+    virtual void TakeBackTyped(std::string_view control) = 0;
+    // The text of a box that names a file. A label can be set to name one too: it shows a name
+    // wider than itself shortened in the middle, so its logic keeps the whole name; FileName reads
+    // a box only.
     virtual void SetFileName(std::string_view control, const std::string& path) = 0;
     virtual std::string FileName(std::string_view control) const = 0;
 
@@ -43,6 +56,10 @@ public:
 
     // Lists, drop-down lists and radio groups: items in order, the chosen one by index, -1 for none.
     virtual void AddItem(std::string_view control, const std::string& text) = 0;
+    // Puts an item before the one at index (at the end for the item count); a list keeps the
+    // chosen item chosen wherever it moves.
+    virtual void InsertItem(std::string_view control, int index, const std::string& text) = 0;
+    virtual void ClearItems(std::string_view control) = 0;
     virtual int ItemCount(std::string_view control) const = 0;
     virtual std::string ItemText(std::string_view control, int index) const = 0;
     virtual void SelectItem(std::string_view control, int index) = 0;

@@ -1,5 +1,6 @@
 #include "platform/ansitext.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace olk {
@@ -65,6 +66,25 @@ bool ToAnsi(char32_t c, unsigned char* byte)
     return false;
 }
 
+// The character's case folding, over the characters Windows-1252 holds.
+char32_t Folded(unsigned char byte)
+{
+    const char32_t c = CodePoint(byte);
+    if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    switch (c) {
+    case 0x0160: // S caron
+    case 0x0152: // OE
+    case 0x017D: // Z caron
+        return c + 1;
+    case 0x0178: // Y diaeresis
+        return 0xFF;
+    case 0xB5: // the micro sign folds to the Greek small mu
+        return 0x03BC;
+    default: return c;
+    }
+}
+
 } // namespace
 
 std::string AnsiToUtf8(const std::string& ansi)
@@ -90,6 +110,18 @@ std::string Utf8ToAnsi(const std::string& utf8, bool* lossless)
     if (lossless)
         *lossless = exact;
     return ansi;
+}
+
+int CompareIgnoringCase(const std::string& a, const std::string& b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char32_t left = Folded(static_cast<unsigned char>(a[i]));
+        const char32_t right = Folded(static_cast<unsigned char>(b[i]));
+        if (left != right)
+            return left < right ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::string Trim(const std::string& text)

@@ -10,6 +10,11 @@ std::string AnsiToUtf8(const std::string& ansi);
 // Characters Windows-1252 cannot hold become '?'; *lossless tells whether any did.
 std::string Utf8ToAnsi(const std::string& utf8, bool* lossless = nullptr);
 
+// Orders two texts as a Windows list box sorts its items: character by character without regard
+// to letter case, a text before every longer one it begins. Negative, zero or positive as a is
+// before, the same as or after b.
+int CompareIgnoringCase(const std::string& a, const std::string& b);
+
 // The text without the blanks, tabs and carriage returns at either end.
 std::string Trim(const std::string& text);
 

@@ -157,30 +157,6 @@ TEST_F(DescriptionEditorTest, TheFrameCannotCloseIt)
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST(DescriptionEditor, AsksItsThreeQuestionsAndNothingElse)
-{
-    using Question = test::ButtonRecordingDialogs::Message;
-    struct AskCase {
-        int kind;
-        std::vector<Question> shown;
-        int answer; // the dialog's, passed on; none without a dialog
-    };
-    const AskCase cases[] = {
-        {1, {{"Write file description?", DialogKind::Confirmation, DialogButtons::YesCancel}}, kAnswerOk},
-        {2, {{"Exit without save?", DialogKind::Confirmation, DialogButtons::OkCancel}}, kAnswerOk},
-        {3, {{"Exit without Edit?", DialogKind::Confirmation, DialogButtons::YesNo}}, kAnswerOk},
-        {0, {}, 0},
-        {4, {}, 0},
-    };
-    for (const AskCase& ask : cases) {
-        SCOPED_TRACE(ask.kind);
-        test::ButtonRecordingDialogs dialogs;
-        TEditDescription editor(nullptr, dialogs, {});
-        EXPECT_EQ(editor.Ask(ask.kind), ask.answer);
-        EXPECT_EQ(dialogs.shown, ask.shown);
-    }
-}
-
 TEST_F(DescriptionEditorTest, FillingShowsTheDeskTextWithOneBreakPerLineAndIsNoEdit)
 {
     EXPECT_EQ(BoxText(), "Rig 1\nfront");

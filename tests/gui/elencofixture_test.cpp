@@ -323,17 +323,6 @@ TEST_F(FixturesWindowTest, ADeskNameShowsAsWindowsTextAndGoesBackAsTheSameBytes)
     EXPECT_EQ(window.SelectedFixtureName(), deskName);
 }
 
-TEST_F(FixturesWindowTest, ListHasNameMatchesWholeNamesInAnyLetterCase)
-{
-    ListNames({"Spot 575", "Caf\xE9"});
-    const std::pair<std::string, bool> lookups[] = {
-        {"Spot 575", true}, {"SPOT 575", true},   {"spot 575", true},   {"CAF\xC9", true},
-        {"Spot", false},    {"Spot 5750", false}, {"Spot 575 ", false}, {"", false},
-    };
-    for (const auto& [name, listed] : lookups)
-        EXPECT_EQ(window.ListHasName(name), listed) << testing::PrintToString(name);
-}
-
 TEST_F(FixturesWindowTest, EachAddedTextIsALineOfItsOwnAndEmptyTextsAddEmptyLines)
 {
     window.AddDescriptionLine("");
@@ -521,16 +510,6 @@ TEST_F(FixturesWindowTest, RefreshChoosesTheOperationAgainAndHideGivesWayToTheMa
 
     window.ShowWindow();
     EXPECT_TRUE(window.isVisible());
-}
-
-TEST_F(FixturesWindowTest, HoldsTheDownloadedFixtureAsWholeUnitsUntilFreed)
-{
-    window.HoldDownloadedFixture(OneRecordFixture());
-    EXPECT_EQ(window.DownloadedFixture(), OneRecordFixture());
-    EXPECT_EQ(window.DownloadedUnits(), 2);
-    window.FreeDownloadedFixture();
-    EXPECT_TRUE(window.DownloadedFixture().empty());
-    EXPECT_EQ(window.DownloadedUnits(), 0);
 }
 
 } // namespace

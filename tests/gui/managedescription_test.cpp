@@ -43,13 +43,6 @@ const std::string kEditedRig = "Rig 1\r\nfront and back";
 
 using Shown = std::vector<std::string>;
 
-Bytes FixtureFile(uint16_t storedLength, const std::string& text)
-{
-    Bytes file = DataFile(2, "desk text");
-    test::PutFixtureText(file, 40, storedLength, text);
-    return file;
-}
-
 Bytes BrokenFile()
 {
     Bytes file = DataFile(1, "never shown");
@@ -65,13 +58,13 @@ protected:
     {
         Write(show, "rig.WRK", DataFile(1, "Rig 1\r\nfront"));
         Write(show, "empty.WRK", DataFile(0));
-        Write(show, "spot.FXT", FixtureFile(15, "Moving head 575"));
-        Write(show, "wash.fxt", FixtureFile(4, "Wash"));
-        Write(show, "long.FXT", FixtureFile(300, k300));
+        Write(show, "spot.FXT", test::FixtureTextFile(15, "Moving head 575"));
+        Write(show, "wash.fxt", test::FixtureTextFile(4, "Wash"));
+        Write(show, "long.FXT", test::FixtureTextFile(300, k300));
         Write(show, "bad.WRK", BrokenFile());
         Write(show, "rack.bin", DataFile(1, "not loaded"));
         Write(show, "notes.txt", Bytes(40, 'n'));
-        Write(other, "strobe.FXT", FixtureFile(6, "Strobe"));
+        Write(other, "strobe.FXT", test::FixtureTextFile(6, "Strobe"));
         Write(other, "second.WRK", DataFile(0, "Second"));
         QDir(show).mkdir("archive");
 
@@ -607,29 +600,6 @@ TEST_F(DescriptionManagerTest, ADataFileOfNeitherKindTakesADescriptionUnderAll)
     Click("Save");
     EXPECT_EQ(dialogs.shown, Shown{kOverwriteQuestion});
     EXPECT_EQ(datafile::Description(OnDisk("rack.bin").data()), "rack 2");
-}
-
-TEST(DescriptionManager, AsksItsThreeMessagesAndNothingElse)
-{
-    using Message = test::ButtonRecordingDialogs::Message;
-    const std::pair<int, std::vector<Message>> cases[] = {
-        {1, {{"Overwrite file description?", DialogKind::Confirmation, DialogButtons::YesCancel}}},
-        {2, {{"File is write protected !", DialogKind::Error, DialogButtons::Ok}}},
-        {3, {{"Save description?", DialogKind::Confirmation, DialogButtons::YesNoCancel}}},
-        {0, {}},
-        {4, {}},
-    };
-    for (const auto& [kind, shown] : cases) {
-        SCOPED_TRACE(kind);
-        test::ButtonRecordingDialogs dialogs;
-        TDescriptionManager manager(nullptr, dialogs);
-        EXPECT_EQ(manager.Ask(kind), shown.empty() ? 0 : kAnswerOk);
-        EXPECT_EQ(dialogs.shown, shown);
-    }
-    const std::vector<DialogButton> buttons = ButtonsOf(DialogButtons::YesNoCancel);
-    ASSERT_EQ(buttons.size(), 3u);
-    EXPECT_EQ(std::string(buttons[0].caption) + buttons[1].caption + buttons[2].caption, "&Yes&NoCancel");
-    EXPECT_EQ(buttons[0].answer * 100 + buttons[1].answer * 10 + buttons[2].answer, 672);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -152,6 +154,65 @@ TEST_F(QtFormViewTest, AControlThatIsMissingOrOfAnotherKindIsAFault)
     EXPECT_THROW(form.SetText("Nothing", ""), std::invalid_argument);
     EXPECT_THROW(form.Checked("List"), std::invalid_argument);
     EXPECT_THROW(form.FileName("Caption"), std::invalid_argument);
+}
+
+// A list and a multi-line box, as the fixtures manager and the description windows use them.
+class QtFormViewListAndLines : public testing::Test {
+protected:
+    QtFormViewListAndLines()
+    {
+        names = Named<QListWidget>(&root, "Names");
+        lines = Named<QPlainTextEdit>(&root, "Lines");
+        const auto heard = [this] { ++heardSignals; };
+        QObject::connect(names, &QListWidget::itemSelectionChanged, heard);
+        QObject::connect(lines, &QPlainTextEdit::textChanged, heard);
+    }
+
+    QWidget root;
+    QtFormView form{&root};
+    QListWidget* names;
+    QPlainTextEdit* lines;
+    int heardSignals = 0;
+};
+
+TEST_F(QtFormViewListAndLines, AListKeepsItsChosenItemWhereverItemsGoAndRunsNoHandler)
+{
+    form.AddItem("Names", "Spot");
+    form.InsertItem("Names", 0, "Caf\xE9");
+    form.SelectItem("Names", 1);
+    form.InsertItem("Names", 0, "Atom");
+    EXPECT_EQ(form.ItemCount("Names"), 3);
+    EXPECT_EQ(form.ItemText("Names", 1), "Caf\xE9");
+    EXPECT_EQ(names->item(1)->text(), QString::fromUtf8("Caf\xC3\xA9"));
+    EXPECT_EQ(form.SelectedItem("Names"), 2);
+    form.SelectItem("Names", -1);
+    EXPECT_EQ(form.SelectedItem("Names"), -1);
+    form.SelectItem("Names", 0);
+    form.ClearItems("Names");
+    EXPECT_EQ(form.ItemCount("Names"), 0);
+    EXPECT_EQ(form.SelectedItem("Names"), -1);
+    EXPECT_EQ(heardSignals, 0);
+}
+
+// Each CR LF is one break both ways; a wrapped line stays one; taking back removes the character
+// before the cursor, a break whole, and runs no handler either.
+TEST_F(QtFormViewListAndLines, AMultiLineBoxTakesAndGivesItsLinesWithCrLf)
+{
+    lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    lines->resize(60, 200);
+    const std::string text = "Rig 1\r\n" + std::string(40, 'w') + " \xA0\x80\r\n";
+    form.SetText("Lines", text);
+    EXPECT_EQ(lines->blockCount(), 3);
+    EXPECT_EQ(form.Text("Lines"), text);
+    form.TakeBackTyped("Lines");
+    EXPECT_EQ(form.Text("Lines"), text.substr(0, text.size() - 2));
+    form.TakeBackTyped("Lines");
+    EXPECT_EQ(form.Text("Lines"), text.substr(0, text.size() - 3));
+    form.SetText("Lines", {});
+    EXPECT_EQ(form.Text("Lines"), "");
+    form.SetReadOnly("Lines", true);
+    EXPECT_TRUE(lines->isReadOnly());
+    EXPECT_EQ(heardSignals, 0);
 }
 
 } // namespace

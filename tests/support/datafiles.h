@@ -45,4 +45,13 @@ inline void PutFixtureText(Bytes& file, uint16_t block, uint16_t storedLength, c
     std::copy(text.begin(), text.begin() + static_cast<long>(room), file.begin() + static_cast<long>(start + 2));
 }
 
+// A .FXT file of two records whose fixture text block, at offset 40 of the record area, holds
+// the stored length and the text.
+inline Bytes FixtureTextFile(uint16_t storedLength, const std::string& text)
+{
+    Bytes file = DataFile(2, "desk text");
+    PutFixtureText(file, 40, storedLength, text);
+    return file;
+}
+
 } // namespace olk::test

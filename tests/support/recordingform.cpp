@@ -22,6 +22,24 @@ void RecordingForm::SetText(std::string_view control, const std::string& text)
     (*this)[control].text = text;
 }
 
+std::string RecordingForm::Text(std::string_view control) const
+{
+    return (*this)[control].text;
+}
+
+void RecordingForm::SetReadOnly(std::string_view control, bool readOnly)
+{
+    (*this)[control].readOnly = readOnly;
+}
+
+// The recorded box's cursor stands at the end of its text; a line break is one character.
+void RecordingForm::TakeBackTyped(std::string_view control)
+{
+    std::string& text = (*this)[control].text;
+    const bool lineBreak = text.ends_with("\r\n");
+    text.resize(text.size() - (text.empty() ? 0 : lineBreak ? 2 : 1));
+}
+
 void RecordingForm::SetFileName(std::string_view control, const std::string& path)
 {
     (*this)[control].text = path;
@@ -62,6 +80,22 @@ void RecordingForm::PutFirstInTabOrder(std::string_view control)
 void RecordingForm::AddItem(std::string_view control, const std::string& text)
 {
     (*this)[control].items.push_back(text);
+}
+
+// The chosen item stays chosen, as a list keeps it.
+void RecordingForm::InsertItem(std::string_view control, int index, const std::string& text)
+{
+    RecordedControl& target = (*this)[control];
+    target.items.insert(target.items.begin() + index, text);
+    if (target.selected >= index)
+        ++target.selected;
+}
+
+void RecordingForm::ClearItems(std::string_view control)
+{
+    RecordedControl& target = (*this)[control];
+    target.items.clear();
+    target.selected = -1;
 }
 
 int RecordingForm::ItemCount(std::string_view control) const

@@ -15,6 +15,7 @@ struct RecordedControl {
     std::string text; // a caption, a text, or the file a box names
     bool enabled = true;
     bool checked = false;
+    bool readOnly = false;
     std::vector<std::string> items;
     int selected = -1;
 };
@@ -30,6 +31,9 @@ public:
     const RecordedControl& operator[](std::string_view name) const;
 
     void SetText(std::string_view control, const std::string& text) override;
+    std::string Text(std::string_view control) const override;
+    void SetReadOnly(std::string_view control, bool readOnly) override;
+    void TakeBackTyped(std::string_view control) override;
     void SetFileName(std::string_view control, const std::string& path) override;
     std::string FileName(std::string_view control) const override;
     void SetEnabled(std::string_view control, bool enabled) override;
@@ -38,6 +42,8 @@ public:
     void Focus(std::string_view control) override;
     void PutFirstInTabOrder(std::string_view control) override;
     void AddItem(std::string_view control, const std::string& text) override;
+    void InsertItem(std::string_view control, int index, const std::string& text) override;
+    void ClearItems(std::string_view control) override;
     int ItemCount(std::string_view control) const override;
     std::string ItemText(std::string_view control, int index) const override;
     void SelectItem(std::string_view control, int index) override;
