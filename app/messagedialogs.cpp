@@ -25,13 +25,6 @@ KindLook LookOf(DialogKind kind)
     return {"", QMessageBox::NoIcon};
 }
 
-// What a dialog answers when nobody is asked: No to a question, its one button otherwise.
-int UnaskedAnswer(DialogButtons buttons)
-{
-    const auto choices = ButtonsOf(buttons);
-    return choices.size() == 1 ? choices.front().answer : kAnswerNo;
-}
-
 } // namespace
 
 void QtMessageDialogs::EndAll()

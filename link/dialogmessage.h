@@ -35,6 +35,14 @@ inline std::vector<DialogButton> ButtonsOf(DialogButtons buttons)
     return {};
 }
 
+// What a dialog answers when nobody is asked, once the program is ending: No to a question, its
+// one button otherwise.
+inline int UnaskedAnswer(DialogButtons buttons)
+{
+    const auto choices = ButtonsOf(buttons);
+    return choices.size() == 1 ? choices.front().answer : kAnswerNo;
+}
+
 // The message of a code in a table, or null.
 template <typename Code> const DialogMessage* FindMessage(const MessageTable<Code>& table, Code code)
 {

@@ -41,13 +41,6 @@ ButtonSet SetOf(DialogButtons buttons)
     return {MB_OK, kAnswerOk};
 }
 
-// What a dialog answers when nobody is asked: No to a question, its one button otherwise.
-int UnaskedAnswer(DialogButtons buttons)
-{
-    const auto choices = ButtonsOf(buttons);
-    return choices.size() == 1 ? choices.front().answer : kAnswerNo;
-}
-
 // "Text|*.ext|..." as the dialog takes it: the parts ended by zero bytes, and the list by another.
 std::string FilterOf(const std::string& filter)
 {
