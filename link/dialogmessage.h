@@ -21,6 +21,18 @@ struct DialogButton {
     int answer;
 };
 
+// The title of a dialog of a kind.
+inline const char* CaptionOf(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Warning: return "Warning";
+    case DialogKind::Error: return "Error";
+    case DialogKind::Information: return "Information";
+    case DialogKind::Confirmation: return "Confirm";
+    }
+    return "";
+}
+
 // The buttons of a set, in the order they stand, with what each answers.
 inline std::vector<DialogButton> ButtonsOf(DialogButtons buttons)
 {

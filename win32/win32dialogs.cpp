@@ -7,20 +7,15 @@
 namespace olk::win32 {
 namespace {
 
-struct KindLook {
-    const char* caption;
-    UINT icon;
-};
-
-KindLook LookOf(DialogKind kind)
+UINT IconOf(DialogKind kind)
 {
     switch (kind) {
-    case DialogKind::Warning: return {"Warning", MB_ICONWARNING};
-    case DialogKind::Error: return {"Error", MB_ICONERROR};
-    case DialogKind::Information: return {"Information", MB_ICONINFORMATION};
-    case DialogKind::Confirmation: return {"Confirm", MB_ICONQUESTION};
+    case DialogKind::Warning: return MB_ICONWARNING;
+    case DialogKind::Error: return MB_ICONERROR;
+    case DialogKind::Information: return MB_ICONINFORMATION;
+    case DialogKind::Confirmation: return MB_ICONQUESTION;
     }
-    return {"", 0};
+    return 0;
 }
 
 struct ButtonSet {
@@ -58,10 +53,9 @@ int Win32MessageDialogs::Show(const std::string& text, DialogKind kind, DialogBu
 {
     if (ending_)
         return UnaskedAnswer(buttons);
-    const KindLook look = LookOf(kind);
     const ButtonSet set = SetOf(buttons);
     // The answers' numbers are the system's own button identifiers.
-    const int pressed = MessageBoxA(owner_, text.c_str(), look.caption, set.style | look.icon | MB_TOPMOST);
+    const int pressed = MessageBoxA(owner_, text.c_str(), CaptionOf(kind), set.style | IconOf(kind) | MB_TOPMOST);
     if (ending_)
         return UnaskedAnswer(buttons);
     return pressed == IDOK ? set.okAnswer : pressed;

@@ -8,7 +8,7 @@
 
 namespace olk::win32 {
 
-// The kinds' captions and icons are the Qt window's. A box's buttons are the system's nearest
+// A kind's title is link/dialogmessage.h's, its icon the system's own. A box's buttons are the system's nearest
 // set: a single Yes is its OK, and Yes with Cancel its OK with Cancel.
 class Win32MessageDialogs : public MessageDialogs {
 public:
