@@ -99,7 +99,7 @@ void MainWindow::Command(WPARAM wParam, LPARAM lParam)
         return;
     // A radio item runs the group's handler when it becomes the chosen one.
     if (code == BN_CLICKED && form_.RadioGroupOf(control) == "ScegliProtocollo") {
-        if (form_.Checked(control))
+        if (form_.ChoiceChanged("ScegliProtocollo"))
             logic_->ScegliProtocolloClick();
         return;
     }

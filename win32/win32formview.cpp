@@ -77,6 +77,30 @@ std::string_view Win32FormView::RadioGroupOf(std::string_view control) const
     return group && group->kind == ControlKind::GroupBox ? group->name : std::string_view{};
 }
 
+// Before any change, the item the form checks.
+int Win32FormView::KnownChoice(std::string_view group) const
+{
+    if (const auto known = choices_.find(group); known != choices_.end())
+        return known->second;
+    int index = 0;
+    for (const forms::ControlSpec& spec : window_.Controls().Form().controls)
+        if (spec.kind == ControlKind::RadioButton && spec.parent == group) {
+            if (spec.checked)
+                return index;
+            ++index;
+        }
+    return -1;
+}
+
+bool Win32FormView::ChoiceChanged(std::string_view group)
+{
+    const int chosen = SelectedItem(group);
+    if (chosen == KnownChoice(group))
+        return false;
+    choices_.insert_or_assign(std::string(group), chosen);
+    return true;
+}
+
 // A group box's radio buttons, in the form's order; none for any other control.
 std::vector<HWND> Win32FormView::RadioItems(std::string_view control) const
 {
@@ -216,6 +240,7 @@ void Win32FormView::SelectItem(std::string_view control, int index)
     }
     for (std::size_t i = 0; i < items.size(); ++i)
         SendMessageA(items[i], BM_SETCHECK, int(i) == index ? BST_CHECKED : BST_UNCHECKED, 0);
+    choices_.insert_or_assign(std::string(control), index >= 0 && std::size_t(index) < items.size() ? index : -1);
 }
 
 int Win32FormView::SelectedItem(std::string_view control) const

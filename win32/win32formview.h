@@ -6,6 +6,8 @@
 #include "forms/formview.h"
 #include "win32/formwindow.h"
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace olk::win32 {
@@ -20,6 +22,9 @@ public:
     std::string_view CommandSource(WPARAM wParam, LPARAM lParam) const;
     // The radio group a radio button belongs to, or empty when the control is none.
     std::string_view RadioGroupOf(std::string_view control) const;
+    // After a click on a radio group's item: whether the click chose another item than the one
+    // chosen before, by the user or the program. A radio button tells a click, not a change.
+    bool ChoiceChanged(std::string_view group);
 
     void SetText(std::string_view control, const std::string& text) override;
     void SetFileName(std::string_view control, const std::string& path) override;
@@ -46,8 +51,11 @@ private:
     bool IsComboBox(std::string_view control) const;
     std::string Text(HWND control) const;
 
+    int KnownChoice(std::string_view group) const;
+
     const FormWindow& window_;
     int quiet_ = 0;
+    std::map<std::string, int, std::less<>> choices_; // each radio group's item as last known
 };
 
 } // namespace olk::win32
