@@ -19,10 +19,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     try {
         olk::win32::MainWindow window;
+        // Shown first, the window owns what its start has to say (no port, a file that cannot be
+        // read) where the user sees it.
+        ShowWindow(window.Handle(), show);
         // The port list is made unprobed while F12 is held at the start.
         std::vector<std::string> arguments(__argv + std::min(__argc, 1), __argv + __argc);
         window.Open((GetAsyncKeyState(VK_F12) & 0x8000) != 0, arguments);
-        ShowWindow(window.Handle(), show);
         MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (IsDialogMessageW(window.Handle(), &message))
