@@ -9,27 +9,15 @@
 namespace olk {
 namespace {
 
-struct KindLook {
-    const char* caption;
-    QMessageBox::Icon icon;
-};
-
-KindLook LookOf(DialogKind kind)
+QMessageBox::Icon IconOf(DialogKind kind)
 {
     switch (kind) {
-    case DialogKind::Warning: return {"Warning", QMessageBox::Warning};
-    case DialogKind::Error: return {"Error", QMessageBox::Critical};
-    case DialogKind::Information: return {"Information", QMessageBox::Information};
-    case DialogKind::Confirmation: return {"Confirm", QMessageBox::Question};
+    case DialogKind::Warning: return QMessageBox::Warning;
+    case DialogKind::Error: return QMessageBox::Critical;
+    case DialogKind::Information: return QMessageBox::Information;
+    case DialogKind::Confirmation: return QMessageBox::Question;
     }
-    return {"", QMessageBox::NoIcon};
-}
-
-// What a dialog answers when nobody is asked: No to a question, its one button otherwise.
-int UnaskedAnswer(DialogButtons buttons)
-{
-    const auto choices = ButtonsOf(buttons);
-    return choices.size() == 1 ? choices.front().answer : kAnswerNo;
+    return QMessageBox::NoIcon;
 }
 
 } // namespace
@@ -45,8 +33,8 @@ int QtMessageDialogs::Show(const std::string& text, DialogKind kind, DialogButto
 {
     if (ending_)
         return UnaskedAnswer(buttons);
-    const KindLook look = LookOf(kind);
-    QMessageBox box(look.icon, look.caption, QString::fromStdString(AnsiToUtf8(text)), QMessageBox::NoButton, parent_);
+    QMessageBox box(IconOf(kind), CaptionOf(kind), QString::fromStdString(AnsiToUtf8(text)), QMessageBox::NoButton,
+                    parent_);
     // A question may come while the progress window, which stays on top, is up: the box joins it
     // on top, and being the newer window it shows above it and takes the input.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

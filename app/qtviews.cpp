@@ -1,11 +1,10 @@
 #include "app/qtviews.h"
 
-#include "link/linerates.h"
+#include "forms/baudbar.h"
 
 #include <QApplication>
 #include <QMetaObject>
 #include <QWidget>
-#include <cmath>
 
 namespace olk {
 
@@ -14,20 +13,14 @@ void QtUiThread::Post(std::function<void()> fn)
     QMetaObject::invokeMethod(target_, std::move(fn), Qt::QueuedConnection);
 }
 
-int MovingBar::TopFor(uint32_t rate)
-{
-    return static_cast<int>(
-        102.0 - 100.0 * std::sqrt(static_cast<double>(rate)) / std::sqrt(static_cast<double>(kFastestRate)));
-}
-
 void MovingBar::ShowRate(uint32_t rate)
 {
-    MoveTo(TopFor(rate));
+    MoveTo(BaudBarTop(rate));
 }
 
 void MovingBar::ShowIdle()
 {
-    MoveTo(kIdleTop);
+    MoveTo(kBaudBarIdleTop);
 }
 
 void MovingBar::MoveTo(int top)

@@ -19,19 +19,12 @@ private:
     QObject* target_;
 };
 
-// The baud bar: a widget whose top edge moves inside its 100-pixel frame, so that its visible part
-// grows with the rate.
+// The baud bar: a widget moved as forms/baudbar.h places it.
 class MovingBar : public BaudBarView {
 public:
     explicit MovingBar(QWidget* bar) : bar_(bar) {}
     void ShowRate(uint32_t rate) override;
     void ShowIdle() override;
-
-    // The top edge for a rate: the square root keeps the slow rates apart, and the fastest rate
-    // leaves a sliver of the frame above the bar.
-    static int TopFor(uint32_t rate);
-    // With no operation the bar keeps a stub of two pixels, where a rate of 0 would leave none.
-    static constexpr int kIdleTop = 98;
 
 private:
     void MoveTo(int top);

@@ -21,6 +21,18 @@ struct DialogButton {
     int answer;
 };
 
+// The title of a dialog of a kind.
+inline const char* CaptionOf(DialogKind kind)
+{
+    switch (kind) {
+    case DialogKind::Warning: return "Warning";
+    case DialogKind::Error: return "Error";
+    case DialogKind::Information: return "Information";
+    case DialogKind::Confirmation: return "Confirm";
+    }
+    return "";
+}
+
 // The buttons of a set, in the order they stand, with what each answers.
 inline std::vector<DialogButton> ButtonsOf(DialogButtons buttons)
 {
@@ -33,6 +45,14 @@ inline std::vector<DialogButton> ButtonsOf(DialogButtons buttons)
     case DialogButtons::YesNoCancel: return {{"&Yes", kAnswerYes}, {"&No", kAnswerNo}, {"Cancel", kAnswerCancel}};
     }
     return {};
+}
+
+// What a dialog answers when nobody is asked, once the program is ending: No to a question, its
+// one button otherwise.
+inline int UnaskedAnswer(DialogButtons buttons)
+{
+    const auto choices = ButtonsOf(buttons);
+    return choices.size() == 1 ? choices.front().answer : kAnswerNo;
 }
 
 // The message of a code in a table, or null.

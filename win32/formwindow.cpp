@@ -72,6 +72,9 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
     const auto* self = reinterpret_cast<const FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->handler_)
+        if (const std::optional<LRESULT> result = self->handler_(message, wParam, lParam))
+            return *result;
     switch (message) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
@@ -86,7 +89,10 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
         if (self && self->builder_.DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
             return TRUE;
         break;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        if (self && self->endsProgram_)
+            PostQuitMessage(0);
+        return 0;
     default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);

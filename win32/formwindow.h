@@ -4,6 +4,9 @@
 // FormBuilder. It only shows: what the controls do belongs to the window's logic.
 #include "win32/formbuilder.h"
 
+#include <functional>
+#include <optional>
+
 namespace olk::win32 {
 
 class FormWindow {
@@ -16,12 +19,21 @@ public:
     HWND Handle() const { return window_; }
     const FormBuilder& Controls() const { return builder_; }
 
+    // What the window's logic does with a message before the window's own handling: a result
+    // ends the message there.
+    using Handler = std::function<std::optional<LRESULT>(UINT message, WPARAM wParam, LPARAM lParam)>;
+    void SetHandler(Handler handler) { handler_ = std::move(handler); }
+    // Whether destroying the window ends the program: the main window's does.
+    void EndProgramOnDestroy(bool ends) { endsProgram_ = ends; }
+
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     FormBuilder builder_;
     HWND window_ = nullptr;
     HICON icon_ = nullptr;
+    Handler handler_;
+    bool endsProgram_ = true;
 };
 
 } // namespace olk::win32

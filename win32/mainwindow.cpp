@@ -1,0 +1,148 @@
+#include "win32/mainwindow.h"
+
+#include "forms/formtables.h"
+
+#include <shellapi.h>
+
+#include <array>
+
+namespace olk::win32 {
+namespace {
+
+// The directory of the running program, where the user guide is looked for from.
+std::string ProgramDirectory()
+{
+    std::string path(MAX_PATH * 4, '\0');
+    path.resize(GetModuleFileNameA(nullptr, path.data(), DWORD(path.size())));
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The baud bar moves inside the frame the form puts it in.
+std::unique_ptr<WindowBaudBar> BaudBarOf(const FormBuilder& controls)
+{
+    const forms::FormSpec& form = controls.Form();
+    const forms::ControlSpec* bar = form.Find("GreenBar");
+    const forms::ControlSpec* frame = bar ? form.Find(bar->parent) : nullptr;
+    if (!frame)
+        throw std::logic_error("the main form has no baud bar in a frame");
+    return std::make_unique<WindowBaudBar>(controls.Control("GreenBar"), frame->formRect.y, frame->formRect.height);
+}
+
+// Which notice of which control runs which handler.
+struct Notice {
+    std::string_view control;
+    WORD code;
+    void (MainWindowLogic::*handler)();
+};
+
+constexpr WORD kMenuItem = 0;
+
+constexpr std::array kNotices{
+    Notice{"Start", BN_CLICKED, &MainWindowLogic::StartClick},
+    Notice{"ButtonInfo", BN_CLICKED, &MainWindowLogic::ButtonInfoClick},
+    Notice{"ButtonFixture", BN_CLICKED, &MainWindowLogic::ButtonFixtureClick},
+    Notice{"Bye", BN_CLICKED, &MainWindowLogic::ByeClick},
+    Notice{"BrowseSend", BN_CLICKED, &MainWindowLogic::BrowseSendClick},
+    Notice{"BrowseReceive", BN_CLICKED, &MainWindowLogic::BrowseReceiveClick},
+    Notice{"AlwaysBackup", BN_CLICKED, &MainWindowLogic::AlwaysBackupClick},
+    Notice{"SendFileEdit", EN_CHANGE, &MainWindowLogic::SendFileEditChange},
+    Notice{"ReceiveFileEdit", EN_CHANGE, &MainWindowLogic::ReceiveFileEditChange},
+    Notice{"Always", kMenuItem, &MainWindowLogic::AlwaysClick},
+    Notice{"Never", kMenuItem, &MainWindowLogic::NeverClick},
+    Notice{"Contents1", kMenuItem, &MainWindowLogic::Contents1Click},
+};
+
+} // namespace
+
+MainWindow::MainWindow() : window_(forms::kOLKmixerForm), greenBar_(BaudBarOf(window_.Controls()))
+{
+    logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{
+        form_, *this, *this, files_, *greenBar_, Views{uiThread_, progress_, dialogs_, cursor_}, ProgramDirectory()});
+    window_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) { return Handle(message, wParam, lParam); });
+}
+
+MainWindow::~MainWindow()
+{
+    window_.SetHandler({});
+}
+
+void MainWindow::Open(bool f12Held, const std::vector<std::string>& arguments)
+{
+    logic_->Open(f12Held, arguments);
+}
+
+std::optional<LRESULT> MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (std::optional<LRESULT> ran = Win32UiThread::Handle(message, lParam))
+        return ran;
+    switch (message) {
+    case kOperationEndedMessage: logic_->OperationEnded(); return 0;
+    case WM_SETCURSOR:
+        if (cursor_.Apply())
+            return TRUE;
+        return std::nullopt;
+    case WM_COMMAND: Command(wParam, lParam); return 0;
+    case WM_CLOSE: logic_->Closing(); return std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+// A change the program made runs no handler: the logic follows its own changes.
+void MainWindow::Command(WPARAM wParam, LPARAM lParam)
+{
+    if (form_.Quiet())
+        return;
+    const std::string_view control = form_.CommandSource(wParam, lParam);
+    const WORD code = HIWORD(wParam);
+    if (control.empty())
+        return;
+    // A radio item runs the group's handler when it becomes the chosen one.
+    if (code == BN_CLICKED && form_.RadioGroupOf(control) == "ScegliProtocollo") {
+        if (form_.ChoiceChanged("ScegliProtocollo"))
+            logic_->ScegliProtocolloClick();
+        return;
+    }
+    for (const Notice& notice : kNotices)
+        if (notice.control == control && notice.code == code) {
+            ((*logic_).*notice.handler)();
+            return;
+        }
+}
+
+void MainWindow::Repaint()
+{
+    RedrawWindow(window_.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void MainWindow::PostOperationEnded()
+{
+    PostMessageW(window_.Handle(), kOperationEndedMessage, 0, 0);
+}
+
+void MainWindow::ShowMainWindow()
+{
+    ShowWindow(window_.Handle(), SW_SHOW);
+    SetForegroundWindow(window_.Handle());
+}
+
+// As the frame's close: the logic's Closing runs on the way.
+void MainWindow::Close()
+{
+    PostMessageW(window_.Handle(), WM_CLOSE, 0, 0);
+}
+
+void MainWindow::CloseModalWindow()
+{
+    HWND modal = GetLastActivePopup(window_.Handle());
+    if (modal && modal != window_.Handle())
+        PostMessageW(modal, WM_CLOSE, 0, 0);
+}
+
+// The guide opens in the system's viewer for its kind of file.
+void MainWindow::ShowUserGuide(const std::string& file)
+{
+    ShellExecuteA(window_.Handle(), "open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+} // namespace olk::win32
