@@ -134,6 +134,32 @@ void Win32FormView::SetText(std::string_view control, const std::string& text)
     SetWindowTextA(Control(control), text.c_str());
 }
 
+std::string Win32FormView::Text(std::string_view control) const
+{
+    return Text(Control(control));
+}
+
+void Win32FormView::SetReadOnly(std::string_view control, bool readOnly)
+{
+    SendMessageA(Control(control), EM_SETREADONLY, readOnly, 0);
+}
+
+// The character before the caret is selected and replaced by nothing, as an edit the box can
+// undo.
+void Win32FormView::TakeBackTyped(std::string_view control)
+{
+    const Quietly quiet(*this);
+    HWND box = Control(control);
+    DWORD start = 0;
+    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+    const auto length = static_cast<DWORD>(GetWindowTextLengthA(box));
+    const DWORD end = start > 0 ? start : length;
+    if (end == 0)
+        return;
+    SendMessageA(box, EM_SETSEL, end - 1, end);
+    SendMessageA(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
+}
+
 void Win32FormView::SetFileName(std::string_view control, const std::string& path)
 {
     SetText(control, path);
@@ -203,6 +229,19 @@ void Win32FormView::AddItem(std::string_view control, const std::string& text)
     const Quietly quiet(*this);
     SendMessageA(Control(control), IsComboBox(control) ? CB_ADDSTRING : LB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Win32FormView::InsertItem(std::string_view control, int index, const std::string& text)
+{
+    const Quietly quiet(*this);
+    SendMessageA(Control(control), IsComboBox(control) ? CB_INSERTSTRING : LB_INSERTSTRING, WPARAM(index),
+                 reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Win32FormView::ClearItems(std::string_view control)
+{
+    const Quietly quiet(*this);
+    SendMessageA(Control(control), IsComboBox(control) ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
 }
 
 int Win32FormView::ItemCount(std::string_view control) const

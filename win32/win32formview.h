@@ -27,6 +27,9 @@ public:
     bool ChoiceChanged(std::string_view group);
 
     void SetText(std::string_view control, const std::string& text) override;
+    std::string Text(std::string_view control) const override;
+    void SetReadOnly(std::string_view control, bool readOnly) override;
+    void TakeBackTyped(std::string_view control) override;
     void SetFileName(std::string_view control, const std::string& path) override;
     std::string FileName(std::string_view control) const override;
     void SetEnabled(std::string_view control, bool enabled) override;
@@ -35,6 +38,8 @@ public:
     void Focus(std::string_view control) override;
     void PutFirstInTabOrder(std::string_view control) override;
     void AddItem(std::string_view control, const std::string& text) override;
+    void InsertItem(std::string_view control, int index, const std::string& text) override;
+    void ClearItems(std::string_view control) override;
     int ItemCount(std::string_view control) const override;
     std::string ItemText(std::string_view control, int index) const override;
     void SelectItem(std::string_view control, int index) override;
