@@ -409,7 +409,7 @@ std::string CheckDescribe(const Invocation& invocation)
 int RunCommand(const Invocation& invocation, std::FILE* data, std::FILE* messages)
 {
     TerminalViews views(messages, IsTerminal(stdin), IsTerminal(messages));
-    TakeOverInterrupts(views);
+    const InterruptsTakenOver interrupts(views);
     OperationRunner runner(views);
     Session session{invocation, data, messages, views, runner};
     if (!invocation.trace)

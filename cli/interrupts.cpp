@@ -5,20 +5,38 @@
 #include "platform/unfinishedfiles.h"
 
 #include <cstdlib>
+#include <mutex>
 
 namespace olk::cli {
+namespace {
 
-void TakeOverInterrupts(TerminalViews& views)
-{
-    WatchEndRequests([&views] { AnswerInterrupt(views); });
-}
+// Held while a request is answered, so that the views cannot go while one is cancelled.
+constinit std::mutex answeringMutex;
+constinit TerminalViews* answeringViews = nullptr;
 
-void AnswerInterrupt(TerminalViews& views)
+void AnswerInterrupt()
 {
-    if (views.CancelRunning())
+    const std::lock_guard lock(answeringMutex);
+    if (answeringViews && answeringViews->CancelRunning())
         return;
     file::RemoveUnfinished();
     std::_Exit(CodeNumber(result::kInterrupted));
+}
+
+} // namespace
+
+InterruptsTakenOver::InterruptsTakenOver(TerminalViews& views)
+{
+    static std::once_flag watching;
+    std::call_once(watching, [] { WatchEndRequests(AnswerInterrupt); });
+    const std::lock_guard lock(answeringMutex);
+    answeringViews = &views;
+}
+
+InterruptsTakenOver::~InterruptsTakenOver()
+{
+    const std::lock_guard lock(answeringMutex);
+    answeringViews = nullptr;
 }
 
 } // namespace olk::cli

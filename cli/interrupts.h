@@ -7,10 +7,16 @@
 
 namespace olk::cli {
 
-// Makes one thread of ours take every such request; call before any other thread starts.
-void TakeOverInterrupts(TerminalViews& views);
-
-// What a request does; leaves the program when no operation runs.
-void AnswerInterrupt(TerminalViews& views);
+// While it lives, requests are answered through the views; once it is gone, a request leaves
+// at once. The requests keep coming on a thread of ours until the program ends, so the views
+// must never be reached after they are gone. The first one must be made before any other thread
+// starts.
+class InterruptsTakenOver {
+public:
+    explicit InterruptsTakenOver(TerminalViews& views);
+    ~InterruptsTakenOver();
+    InterruptsTakenOver(const InterruptsTakenOver&) = delete;
+    InterruptsTakenOver& operator=(const InterruptsTakenOver&) = delete;
+};
 
 } // namespace olk::cli
