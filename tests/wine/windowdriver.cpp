@@ -116,6 +116,15 @@ HWND FileNameBox(HWND dialog)
     return box ? box : GetDlgItem(dialog, kFileNameEditId);
 }
 
+// Hands the window a message as the user's action does, and waits until it is handled, or for a
+// little while when its handling waits for the user in turn (a message box it opens), so that
+// each step finds the window as the steps before left it.
+void Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, 2000, &result);
+}
+
 void PressDialogButton(HWND dialog, int id)
 {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
@@ -236,14 +245,14 @@ void Driver::Click(std::string_view name) const
     const HWND control = Control(name);
     if (!IsWindowEnabled(control))
         throw Failure{std::string(name) + " is disabled"};
-    PostMessageA(control, BM_CLICK, 0, 0);
+    Deliver(control, BM_CLICK, 0, 0);
 }
 
 void Driver::Menu(std::string_view name) const
 {
     for (std::size_t i = 0; i < form_->menu.size(); ++i)
         if (form_->menu[i].name == name) {
-            PostMessageA(Current(), WM_COMMAND, MAKEWPARAM(olk::forms::kFirstMenuCommand + int(i), 0), 0);
+            Deliver(Current(), WM_COMMAND, MAKEWPARAM(olk::forms::kFirstMenuCommand + int(i), 0), 0);
             return;
         }
     throw Failure{"the window has no menu entry " + std::string(name)};
@@ -254,9 +263,9 @@ void Driver::Menu(std::string_view name) const
 void Driver::Type(std::string_view name, const std::string& text) const
 {
     const HWND control = Control(name);
-    SendMessageA(control, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    Deliver(control, WM_SETTEXT, 0, LPARAM(text.c_str()));
     if (GetWindowLongA(control, GWL_STYLE) & ES_MULTILINE)
-        SendMessageA(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), EN_CHANGE), LPARAM(control));
+        Deliver(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), EN_CHANGE), LPARAM(control));
 }
 
 void Driver::Choose(std::string_view name, int index) const
@@ -265,7 +274,7 @@ void Driver::Choose(std::string_view name, int index) const
     const bool list = ClassOf(control) == "ListBox";
     SendMessageA(control, list ? LB_SETCURSEL : CB_SETCURSEL, WPARAM(index), 0);
     const WORD notice = list ? LBN_SELCHANGE : CBN_SELCHANGE;
-    SendMessageA(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notice), LPARAM(control));
+    Deliver(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notice), LPARAM(control));
 }
 
 void Driver::Wait(std::string_view name, const std::string& text) const

@@ -34,7 +34,7 @@ owned_pids+=($!)
 drive() {
     local out="$work/drive.out" err="$work/drive.err" status
     wine explorer /desktop="$wine_desktop" "$(dirname "$window")/olkmixer-windowdriver.exe" "$@" >"$out" 2>"$err"
-    until grep -q '^ended [0-9]*' "$out"; do sleep 0.1; done
+    until grep -q "^ended [0-9]*" "$out"; do sleep 0.1; done
     status=$(sed -n 's/^ended \([0-9]*\).*/\1/p' "$out")
     grep -v '^ended [0-9]*' "$out" | tr -d '\r' || true
     tr -d '\r' <"$err" >&2
