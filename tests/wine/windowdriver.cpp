@@ -10,6 +10,8 @@
 //   show CONTROL          print CONTROL|TEXT|
 //   items CONTROL         print CONTROL|ITEM|ITEM|...|
 //   answer BUTTON         wait for a message box, print box|TITLE|TEXT|, press BUTTON ("Yes")
+//   box                   wait for a message box; later steps address it
+//   frame                 print frame|X|Y|WIDTH|HEIGHT|, the window's place on the desktop
 //   file PATH             wait for an Open or Save dialog, name PATH in it and press its OK
 //   close                 ask the window to close
 //   ended                 wait until the window is gone
@@ -110,6 +112,12 @@ bool IsSystemDialog(HWND window)
     return ClassOf(window) == "#32770";
 }
 
+HWND WaitForMessageBox()
+{
+    return WaitForTopLevel("message box",
+                           [](HWND window) { return IsSystemDialog(window) && GetDlgItem(window, kMessageTextId); });
+}
+
 HWND FileNameBox(HWND dialog)
 {
     HWND box = GetDlgItem(dialog, kFileNameComboId);
@@ -147,6 +155,8 @@ private:
     void Wait(std::string_view name, const std::string& text) const;
     void Items(std::string_view name) const;
     static void Answer(const std::string& button);
+    void Box();
+    void Frame() const;
     static void File(const std::string& path);
     HWND Current() const;
 
@@ -158,8 +168,8 @@ private:
 int ArgumentsOf(std::string_view verb)
 {
     constexpr std::pair<std::string_view, int> kSteps[] = {
-        {"window", 1}, {"click", 1}, {"menu", 1},   {"type", 2}, {"choose", 2}, {"wait", 2},
-        {"show", 1},   {"items", 1}, {"answer", 1}, {"file", 1}, {"close", 0},  {"ended", 0},
+        {"window", 1}, {"click", 1},  {"menu", 1}, {"type", 2},  {"choose", 2}, {"wait", 2}, {"show", 1},
+        {"items", 1},  {"answer", 1}, {"file", 1}, {"close", 0}, {"ended", 0},  {"box", 0},  {"frame", 0},
     };
     for (const auto& [name, count] : kSteps)
         if (name == verb)
@@ -205,6 +215,10 @@ void Driver::Step(std::string_view verb, std::span<char*> arguments)
         Answer(arguments[0]);
     else if (verb == "file")
         File(arguments[0]);
+    else if (verb == "box")
+        Box();
+    else if (verb == "frame")
+        Frame();
     else if (verb == "close")
         PostMessageA(Current(), WM_CLOSE, 0, 0);
     else if (!WaitUntil([&] { return !IsWindow(Current()); }))
@@ -233,6 +247,8 @@ HWND Driver::Current() const
 HWND Driver::Control(std::string_view name) const
 {
     const HWND window = Current();
+    if (!form_)
+        throw Failure{"a message box has no control " + std::string(name)};
     for (std::size_t i = 0; i < form_->controls.size(); ++i)
         if (form_->controls[i].name == name)
             if (HWND control = GetDlgItem(window, olk::forms::kFirstControlId + int(i)))
@@ -250,6 +266,8 @@ void Driver::Click(std::string_view name) const
 
 void Driver::Menu(std::string_view name) const
 {
+    if (!form_)
+        throw Failure{"a message box has no menu"};
     for (std::size_t i = 0; i < form_->menu.size(); ++i)
         if (form_->menu[i].name == name) {
             Deliver(Current(), WM_COMMAND, MAKEWPARAM(olk::forms::kFirstMenuCommand + int(i), 0), 0);
@@ -300,10 +318,23 @@ void Driver::Items(std::string_view name) const
     Print(line);
 }
 
+void Driver::Box()
+{
+    window_ = WaitForMessageBox();
+    form_ = nullptr;
+}
+
+void Driver::Frame() const
+{
+    RECT frame{};
+    GetWindowRect(Current(), &frame);
+    Print("frame|" + std::to_string(frame.left) + "|" + std::to_string(frame.top) + "|" +
+          std::to_string(frame.right - frame.left) + "|" + std::to_string(frame.bottom - frame.top) + "|");
+}
+
 void Driver::Answer(const std::string& button)
 {
-    const HWND box = WaitForTopLevel(
-        "message box", [](HWND window) { return IsSystemDialog(window) && GetDlgItem(window, kMessageTextId); });
+    const HWND box = WaitForMessageBox();
     Print("box|" + TextOf(box) + "|" + TextOf(GetDlgItem(box, kMessageTextId)) + "|");
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (ClassOf(child) == "Button" && WithoutMnemonic(TextOf(child)) == button) {
