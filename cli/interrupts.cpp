@@ -10,8 +10,9 @@
 namespace olk::cli {
 namespace {
 
-// Held while a request is answered, so that the views cannot go while one is cancelled.
-constinit std::mutex answeringMutex;
+// Held while a request is answered, so that the views cannot go while one is cancelled. Not
+// constinit: mingw-w64's mutex over POSIX threads has no constant constructor.
+std::mutex answeringMutex;
 constinit TerminalViews* answeringViews = nullptr;
 
 void AnswerInterrupt()
