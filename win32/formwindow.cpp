@@ -27,7 +27,7 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 
 } // namespace
 
-FormWindow::FormWindow(const forms::FormSpec& form) : builder_(form)
+FormWindow::FormWindow(const forms::FormSpec& form, HWND owner) : builder_(form)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterFormClass(instance, Procedure);
@@ -40,8 +40,8 @@ FormWindow::FormWindow(const forms::FormSpec& form) : builder_(form)
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
     const int left = desktop.left + (desktop.right - desktop.left - width) / 2;
     const int top = desktop.top + (desktop.bottom - desktop.top - height) / 2;
-    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), kStyle, left, top, width, height, nullptr,
-                              menu, instance, this);
+    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), kStyle, left, top, width, height, owner, menu,
+                              instance, this);
     if (!window_) {
         if (menu)
             DestroyMenu(menu);

@@ -11,7 +11,8 @@ namespace olk::win32 {
 
 class FormWindow {
 public:
-    explicit FormWindow(const forms::FormSpec& form);
+    // owner: the window it belongs to (it stays above it and goes with it), null for none.
+    explicit FormWindow(const forms::FormSpec& form, HWND owner = nullptr);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;

@@ -59,6 +59,8 @@ MainWindow::MainWindow() : window_(forms::kOLKmixerForm), greenBar_(BaudBarOf(wi
 {
     logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{
         form_, *this, *this, files_, *greenBar_, Views{uiThread_, progress_, dialogs_, cursor_}, ProgramDirectory()});
+    chooseDirectory_ = std::make_unique<ChooseDirectoryWindow>(
+        window_.Handle(), [this](const std::string& path) { logic_->SetDefaultDirectory(path); });
     window_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) { return Handle(message, wParam, lParam); });
 }
 
@@ -103,11 +105,32 @@ void MainWindow::Command(WPARAM wParam, LPARAM lParam)
             logic_->ScegliProtocolloClick();
         return;
     }
+    // The windows the main window opens are its own, not its logic's.
+    if (control == "ManageDescription" && code == BN_CLICKED) {
+        ManageDescriptionClick();
+        return;
+    }
+    if (control == "DefaultDirectory1" && code == kMenuItem) {
+        DefaultDirectoryClick();
+        return;
+    }
     for (const Notice& notice : kNotices)
         if (notice.control == control && notice.code == code) {
             ((*logic_).*notice.handler)();
             return;
         }
+}
+
+void MainWindow::ManageDescriptionClick()
+{
+    if (!descriptionManager_)
+        descriptionManager_ = std::make_unique<DescriptionManagerWindow>(window_.Handle());
+    descriptionManager_->Show();
+}
+
+void MainWindow::DefaultDirectoryClick()
+{
+    chooseDirectory_->Show(logic_->DefaultDirectory());
 }
 
 void MainWindow::Repaint()
