@@ -4,44 +4,35 @@
 // handed to. Hiding it loses nothing: it lives on, unsaved edits included, until the main window
 // frees it.
 #include "descriptions/descriptionmanagerlogic.h"
-#include "win32/folderlists.h"
-#include "win32/formwindow.h"
+#include "win32/toolwindow.h"
 #include "win32/win32dialogs.h"
-#include "win32/win32formview.h"
 
-#include <optional>
 #include <string>
 
 namespace olk::win32 {
 
-class DescriptionManagerWindow : private DescriptionManagerShell {
+class DescriptionManagerWindow : public ToolWindow, private DescriptionManagerShell {
 public:
     // A window owned by owner, hidden until shown, centred on the screen.
     explicit DescriptionManagerWindow(HWND owner);
-    ~DescriptionManagerWindow() override;
 
     // Shows it in front; it comes back where the user left it.
-    void Show();
-    HWND Handle() const { return window_.Handle(); }
+    void Show() { ShowInFront(); }
 
 private:
+    void Command(std::string_view control, WORD code, HWND from) override;
+
     // DescriptionManagerShell
     std::string ChosenFile() const override { return files_.FileName(); }
     bool ListsFile(const std::string& path) const override { return files_.Lists(path); }
     void ChooseFile(const std::string& path) override { files_.SelectFile(path); }
     void SetFileMask(const std::string& mask) override { files_.SetMask(mask); }
     void SetBoxActive(bool active) override;
-    void Hide() override;
+    void Hide() override { HideWindow(); }
 
-    std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void Command(WPARAM wParam, LPARAM lParam);
-
-    FormWindow window_;
-    Win32FormView form_{window_};
     // Its questions are modal over it, not over the main window.
     Win32MessageDialogs dialogs_{window_.Handle()};
-    DirectoryList directories_;
-    DriveList drives_;
+    FolderPicker folders_;
     FileList files_;
     DescriptionManagerLogic logic_;
 };

@@ -190,6 +190,22 @@ void DriveList::Follow()
     SendMessageA(combo_, CB_SETCURSEL, WPARAM(list_ ? drives_.Follow(list_->Directory()) : -1), 0);
 }
 
+FolderPicker::FolderPicker(HWND directoryList, HWND driveList) : directories_(directoryList), drives_(driveList)
+{
+    drives_.Link(directories_);
+}
+
+std::optional<LRESULT> FolderPicker::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_DRAWITEM && directories_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)))
+        return TRUE;
+    if (message == WM_COMMAND &&
+        (drives_.Notice(reinterpret_cast<HWND>(lParam), HIWORD(wParam)) ||
+         directories_.Notice(reinterpret_cast<HWND>(lParam), HIWORD(wParam))))
+        return 0;
+    return std::nullopt;
+}
+
 void FileList::SetDirectory(const std::string& directory)
 {
     directory_ = directory;

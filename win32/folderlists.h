@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,23 @@ private:
     HWND combo_;
     DirectoryList* list_ = nullptr;
     folderlisting::DriveMemory drives_{'\\'};
+};
+
+// A directory list with a drive list linked to it, as the forms have them.
+class FolderPicker {
+public:
+    FolderPicker(HWND directoryList, HWND driveList);
+
+    DirectoryList& Directories() { return directories_; }
+    const DirectoryList& Directories() const { return directories_; }
+
+    // What the form's window does first with a message: the two lists' notices, and drawing the
+    // directory list's entries. A result ends the message there.
+    std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    DirectoryList directories_;
+    DriveList drives_;
 };
 
 // The files of one directory that match a mask such as "*.WRK;*.FXT", in any letter case, by
