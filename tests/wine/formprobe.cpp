@@ -62,7 +62,19 @@ bool Open(HWND window, const std::string& title, std::string_view opener)
     return false;
 }
 
-// The visible windows with controls the owner owns.
+// Whether a window is one of the program's forms, not one of the system's boxes.
+bool IsForm(HWND window)
+{
+    wchar_t caption[512] = L"";
+    GetWindowTextW(window, caption, 512);
+    const std::string title = Utf8(caption);
+    for (const olk::forms::FormSpec* form : olk::forms::AllForms())
+        if (form->title == title)
+            return true;
+    return false;
+}
+
+// The visible forms the owner owns.
 struct Owned {
     HWND owner;
     std::vector<HWND> windows;
@@ -71,7 +83,7 @@ struct Owned {
 BOOL CALLBACK FindOwned(HWND candidate, LPARAM found)
 {
     auto& owned = *reinterpret_cast<Owned*>(found);
-    if (GetWindow(candidate, GW_OWNER) == owned.owner && IsWindowVisible(candidate) && GetWindow(candidate, GW_CHILD))
+    if (GetWindow(candidate, GW_OWNER) == owned.owner && IsWindowVisible(candidate) && IsForm(candidate))
         owned.windows.push_back(candidate);
     return TRUE;
 }

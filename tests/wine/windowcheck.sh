@@ -18,8 +18,10 @@ owned_pids+=($!)
 opened=0
 while (($# >= 2)); do
     opened=$((opened + 1))
-    wine explorer /desktop=$desktop "$probe" Quorbel "$1" >"$work/seen$opened"
-    for _ in $(seq 100); do grep -q '^end' "$work/seen$opened" && break; sleep 0.1; done
+    # The command ends with the desktop, which the window keeps open meanwhile.
+    wine explorer /desktop=$desktop "$probe" Quorbel "$1" >"$work/seen$opened" &
+    owned_pids+=($!)
+    for _ in $(seq 600); do grep -q '^end' "$work/seen$opened" && break; sleep 0.1; done
     opened_forms+=("$2")
     shift 2
 done
