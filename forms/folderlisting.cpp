@@ -5,6 +5,8 @@
 namespace olk::folderlisting {
 namespace {
 
+// File names are the file system's bytes, in whichever encoding it keeps them, so only the ASCII
+// letters are taken as the same in either case.
 char Folded(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;

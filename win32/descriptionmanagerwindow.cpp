@@ -1,23 +1,15 @@
 #include "win32/descriptionmanagerwindow.h"
 
 #include "forms/formtables.h"
+#include "win32/noticetable.h"
 #include "win32/richeditbox.h"
-
-#include <array>
-#include <string_view>
 
 namespace olk::win32 {
 namespace {
 
 constexpr const char* kBox = "RichEdit";
 
-// Which notice of which control runs which handler; the lists' own notices are theirs.
-struct Notice {
-    std::string_view control;
-    WORD code;
-    void (DescriptionManagerLogic::*handler)();
-};
-
+// The lists' own notices are theirs.
 constexpr std::array kNotices{
     Notice{"FilterComboBox", CBN_SELCHANGE, &DescriptionManagerLogic::FilterComboBoxChange},
     Notice{"DiscardEdits", BN_CLICKED, &DescriptionManagerLogic::FileListBoxChange},
@@ -48,13 +40,8 @@ DescriptionManagerWindow::DescriptionManagerWindow(HWND owner)
 
 void DescriptionManagerWindow::Command(std::string_view control, WORD code, HWND from)
 {
-    if (files_.Notice(from, code))
-        return;
-    for (const Notice& notice : kNotices)
-        if (notice.control == control && notice.code == code) {
-            (logic_.*notice.handler)();
-            return;
-        }
+    if (!files_.Notice(from, code))
+        RunNotice(kNotices, logic_, control, code);
 }
 
 void DescriptionManagerWindow::SetBoxActive(bool active)

@@ -1,6 +1,7 @@
 #include "win32/mainwindow.h"
 
 #include "forms/formtables.h"
+#include "win32/noticetable.h"
 
 #include <shellapi.h>
 
@@ -28,13 +29,6 @@ std::unique_ptr<WindowBaudBar> BaudBarOf(const FormBuilder& controls)
         throw std::logic_error("the main form has no baud bar in a frame");
     return std::make_unique<WindowBaudBar>(controls.Control("GreenBar"), frame->formRect.y, frame->formRect.height);
 }
-
-// Which notice of which control runs which handler.
-struct Notice {
-    std::string_view control;
-    WORD code;
-    void (MainWindowLogic::*handler)();
-};
 
 constexpr WORD kMenuItem = 0;
 
@@ -114,11 +108,7 @@ void MainWindow::Command(WPARAM wParam, LPARAM lParam)
         DefaultDirectoryClick();
         return;
     }
-    for (const Notice& notice : kNotices)
-        if (notice.control == control && notice.code == code) {
-            ((*logic_).*notice.handler)();
-            return;
-        }
+    RunNotice(kNotices, *logic_, control, code);
 }
 
 void MainWindow::ManageDescriptionClick()
