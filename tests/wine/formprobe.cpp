@@ -12,7 +12,6 @@
 //                                                  read-only, tab stop, shows a picture)
 //   end
 #include "forms/formtables.h"
-#include "win32/formbuilder.h"
 
 #include <windows.h>
 
@@ -57,7 +56,7 @@ bool Open(HWND window, const std::string& title, std::string_view opener)
                 return PostMessageW(GetDlgItem(window, olk::forms::kFirstControlId + int(i)), BM_CLICK, 0, 0);
         for (std::size_t i = 0; i < form->menu.size(); ++i)
             if (form->menu[i].name == opener)
-                return PostMessageW(window, WM_COMMAND, WPARAM(olk::win32::FormBuilder::kFirstMenuCommand + int(i)), 0);
+                return PostMessageW(window, WM_COMMAND, WPARAM(olk::forms::kFirstMenuCommand + int(i)), 0);
     }
     return false;
 }
