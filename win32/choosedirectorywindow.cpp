@@ -29,6 +29,8 @@ ChooseDirectoryWindow::ChooseDirectoryWindow(HWND owner, std::function<void(cons
 void ChooseDirectoryWindow::Show(const std::string& directory)
 {
     logic_.SetDirectory(directory);
+    // Centred each time it shows, on the desktop as it is then.
+    window_.Centre();
     ShowInFront();
 }
 

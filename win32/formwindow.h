@@ -18,6 +18,8 @@ public:
     FormWindow& operator=(const FormWindow&) = delete;
 
     HWND Handle() const { return window_; }
+    // Puts the window, frame and all, in the middle of the desktop's work area.
+    void Centre();
     const FormBuilder& Controls() const { return builder_; }
 
     // What the window's logic does with a message before the window's own handling: a result
