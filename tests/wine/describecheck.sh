@@ -36,13 +36,8 @@ end_desk
 expected='FileListBox|lamp.fxt|SHOW.WRK|
 InfoMixer|    Korvan 1     Rel. 1.00|
 box|Confirm|Overwrite file description?|'
-if [ "$(cat "$work/seen")" != "$expected" ]; then
-    echo "the windows showed:" >&2
-    cat "$work/seen" >&2
-    echo "not:" >&2
-    echo "$expected" >&2
-    status=1
-fi
+# What the windows showed, against what they should have.
+diff <(echo "$expected") "$work/seen" >&2 || status=1
 if ! cmp "$shows/SHOW.WRK" <(work_file 'fresh words'); then
     echo "the work file holds:" >&2
     od -c "$shows/SHOW.WRK" >&2

@@ -24,11 +24,6 @@ fi
 expected="Directory|$(windows_path "$PWD")|
 Directory|C:\\|
 Directory|C:\\|"
-if [ "$(grep -v '^DriveComboBox1|' "$work/seen")" != "$expected" ]; then
-    echo "the dialog showed:" >&2
-    cat "$work/seen" >&2
-    echo "not:" >&2
-    echo "$expected" >&2
-    status=1
-fi
+# What the dialog showed, against what it should have.
+diff <(echo "$expected") <(grep -v '^DriveComboBox1|' "$work/seen") >&2 || status=1
 exit $status
