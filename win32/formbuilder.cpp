@@ -90,7 +90,12 @@ Look LookOf(const ControlSpec& control)
                 DWORD(ES_MULTILINE | ES_AUTOVSCROLL) | readOnly | (control.verticalScrollBar ? WS_VSCROLL : 0),
                 WS_EX_CLIENTEDGE};
     case ControlKind::ComboBox: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 0};
-    case ControlKind::ListBox: return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::ListBox:
+        // A directory list draws its entries indented by their depth (win32/folderlists).
+        return {WC_LISTBOXW,
+                DWORD(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL) |
+                    (control.uiClass == "olk::DirectoryList" ? DWORD(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS) : 0),
+                WS_EX_CLIENTEDGE};
     case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
     }
     throw std::logic_error("a kind of control without a look");

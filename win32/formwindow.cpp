@@ -27,26 +27,21 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 
 } // namespace
 
-FormWindow::FormWindow(const forms::FormSpec& form) : builder_(form)
+FormWindow::FormWindow(const forms::FormSpec& form, HWND owner) : builder_(form)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterFormClass(instance, Procedure);
     HMENU menu = builder_.CreateMenuBar();
     RECT frame{0, 0, form.clientWidth, form.clientHeight};
     AdjustWindowRectEx(&frame, kStyle, menu != nullptr, 0);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    RECT desktop{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
-    const int left = desktop.left + (desktop.right - desktop.left - width) / 2;
-    const int top = desktop.top + (desktop.bottom - desktop.top - height) / 2;
-    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), kStyle, left, top, width, height, nullptr,
-                              menu, instance, this);
+    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), kStyle, 0, 0, frame.right - frame.left,
+                              frame.bottom - frame.top, owner, menu, instance, this);
     if (!window_) {
         if (menu)
             DestroyMenu(menu);
         throw std::runtime_error("cannot create the window " + std::string(form.name));
     }
+    Centre();
     if (!form.icon.empty())
         icon_ = LoadPictureIcon(form.icon);
     if (icon_) {
@@ -63,6 +58,17 @@ FormWindow::~FormWindow()
         DestroyWindow(window_);
     if (icon_)
         DestroyIcon(icon_);
+}
+
+void FormWindow::Centre()
+{
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    RECT desktop{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
+    const int left = desktop.left + (desktop.right - desktop.left - (frame.right - frame.left)) / 2;
+    const int top = desktop.top + (desktop.bottom - desktop.top - (frame.bottom - frame.top)) / 2;
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

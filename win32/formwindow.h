@@ -11,12 +11,15 @@ namespace olk::win32 {
 
 class FormWindow {
 public:
-    explicit FormWindow(const forms::FormSpec& form);
+    // owner: the window it belongs to (it stays above it and goes with it), null for none.
+    explicit FormWindow(const forms::FormSpec& form, HWND owner = nullptr);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
 
     HWND Handle() const { return window_; }
+    // Puts the window, frame and all, in the middle of the desktop's work area.
+    void Centre();
     const FormBuilder& Controls() const { return builder_; }
 
     // What the window's logic does with a message before the window's own handling: a result

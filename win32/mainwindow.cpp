@@ -1,6 +1,7 @@
 #include "win32/mainwindow.h"
 
 #include "forms/formtables.h"
+#include "win32/noticetable.h"
 
 #include <shellapi.h>
 
@@ -29,13 +30,6 @@ std::unique_ptr<WindowBaudBar> BaudBarOf(const FormBuilder& controls)
     return std::make_unique<WindowBaudBar>(controls.Control("GreenBar"), frame->formRect.y, frame->formRect.height);
 }
 
-// Which notice of which control runs which handler.
-struct Notice {
-    std::string_view control;
-    WORD code;
-    void (MainWindowLogic::*handler)();
-};
-
 constexpr WORD kMenuItem = 0;
 
 constexpr std::array kNotices{
@@ -59,6 +53,8 @@ MainWindow::MainWindow() : window_(forms::kOLKmixerForm), greenBar_(BaudBarOf(wi
 {
     logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{
         form_, *this, *this, files_, *greenBar_, Views{uiThread_, progress_, dialogs_, cursor_}, ProgramDirectory()});
+    chooseDirectory_ = std::make_unique<ChooseDirectoryWindow>(
+        window_.Handle(), [this](const std::string& path) { logic_->SetDefaultDirectory(path); });
     window_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) { return Handle(message, wParam, lParam); });
 }
 
@@ -103,11 +99,28 @@ void MainWindow::Command(WPARAM wParam, LPARAM lParam)
             logic_->ScegliProtocolloClick();
         return;
     }
-    for (const Notice& notice : kNotices)
-        if (notice.control == control && notice.code == code) {
-            ((*logic_).*notice.handler)();
-            return;
-        }
+    // The windows the main window opens are its own, not its logic's.
+    if (control == "ManageDescription" && code == BN_CLICKED) {
+        ManageDescriptionClick();
+        return;
+    }
+    if (control == "DefaultDirectory1" && code == kMenuItem) {
+        DefaultDirectoryClick();
+        return;
+    }
+    RunNotice(kNotices, *logic_, control, code);
+}
+
+void MainWindow::ManageDescriptionClick()
+{
+    if (!descriptionManager_)
+        descriptionManager_ = std::make_unique<DescriptionManagerWindow>(window_.Handle());
+    descriptionManager_->Show();
+}
+
+void MainWindow::DefaultDirectoryClick()
+{
+    chooseDirectory_->Show(logic_->DefaultDirectory());
 }
 
 void MainWindow::Repaint()

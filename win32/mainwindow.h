@@ -1,11 +1,13 @@
 #pragma once
 // olkmixer.exe's main window: the form's controls, the views the operation threads draw into and
 // the shared main-window logic, which every notice of the controls is handed to. The windows the
-// main window opens besides the progress window and the system's dialogs (the fixtures manager,
-// the description editor and manager, the default directory, the about box) are not made on
-// Windows yet: what the fixture operations write is kept without being shown.
+// main window opens besides the progress window, the system's dialogs, the description manager
+// and the default-directory dialog (the fixtures manager, the description editor, the about box)
+// are not made on Windows yet: what the fixture operations write is kept without being shown.
 #include "cli/terminalfixtures.h"
 #include "forms/mainwindowlogic.h"
+#include "win32/choosedirectorywindow.h"
+#include "win32/descriptionmanagerwindow.h"
 #include "win32/formwindow.h"
 #include "win32/progresswindow.h"
 #include "win32/win32dialogs.h"
@@ -37,7 +39,7 @@ public:
     void Close() override;
     void CloseModalWindow() override;
     void ShowUserGuide(const std::string& file) override;
-    void FreeDescriptionManager() override {}
+    void FreeDescriptionManager() override { descriptionManager_.reset(); }
     void PrepareDescriptionEditor(int, const std::string&) override {}
     void ShowDescriptionEditor() override {}
     void FreeDescriptionEditor() override {}
@@ -56,6 +58,8 @@ public:
 private:
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(WPARAM wParam, LPARAM lParam);
+    void ManageDescriptionClick();
+    void DefaultDirectoryClick();
 
     FormWindow window_;
     Win32FormView form_{window_};
@@ -69,6 +73,9 @@ private:
     const std::vector<uint8_t> noFixture_;
     const std::string noName_;
     std::unique_ptr<MainWindowLogic> logic_;
+    std::unique_ptr<ChooseDirectoryWindow> chooseDirectory_;
+    // Made at its first use and kept until Exit, so edits left in it survive hiding it.
+    std::unique_ptr<DescriptionManagerWindow> descriptionManager_;
 };
 
 } // namespace olk::win32

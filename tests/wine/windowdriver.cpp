@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -58,6 +59,19 @@ std::string TextOf(HWND window)
 {
     std::string text(GetWindowTextLengthA(window) + 1, '\0');
     text.resize(GetWindowTextA(window, text.data(), int(text.size())));
+    return text;
+}
+
+// A control's text asked of the control itself: GetWindowText of another process's window reads
+// only the caption the system keeps for it, which a rich edit box never sets.
+std::string ShownText(HWND control)
+{
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(std::min<std::size_t>(copied, length));
     return text;
 }
 
@@ -208,7 +222,7 @@ void Driver::Step(std::string_view verb, std::span<char*> arguments)
     else if (verb == "wait")
         Wait(arguments[0], arguments[1]);
     else if (verb == "show")
-        Print(std::string(arguments[0]) + "|" + TextOf(Control(arguments[0])) + "|");
+        Print(std::string(arguments[0]) + "|" + ShownText(Control(arguments[0])) + "|");
     else if (verb == "items")
         Items(arguments[0]);
     else if (verb == "answer")
@@ -298,8 +312,8 @@ void Driver::Choose(std::string_view name, int index) const
 void Driver::Wait(std::string_view name, const std::string& text) const
 {
     const HWND control = Control(name);
-    if (!WaitUntil([&] { return TextOf(control) == text; }))
-        throw Failure{std::string(name) + " shows \"" + TextOf(control) + "\", not \"" + text + "\""};
+    if (!WaitUntil([&] { return ShownText(control) == text; }))
+        throw Failure{std::string(name) + " shows \"" + ShownText(control) + "\", not \"" + text + "\""};
 }
 
 void Driver::Items(std::string_view name) const
@@ -309,11 +323,14 @@ void Driver::Items(std::string_view name) const
     const int count = int(SendMessageA(control, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
     std::string line(name);
     line += '|';
+    // Read as the window's own text, which it keeps wide, and given in the ANSI code page: Wine
+    // hands another process only the first character of an item asked for through the ANSI call.
     for (int i = 0; i < count; ++i) {
-        std::string item(512, '\0');
-        const LRESULT length = SendMessageA(control, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(item.data()));
-        item.resize(length > 0 ? std::size_t(length) : 0);
-        line += item + '|';
+        wchar_t item[512] = L"";
+        SendMessageW(control, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(item));
+        char ansi[1024] = "";
+        WideCharToMultiByte(CP_ACP, 0, item, -1, ansi, sizeof ansi, nullptr, nullptr);
+        line += std::string(ansi) + '|';
     }
     Print(line);
 }
