@@ -30,7 +30,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/windowsession.sh"
 status=0
 drive window Quorbel click ManageDescription \
     window 'User Data File Description Manager' items FileListBox choose FileListBox 1 \
-    wait RichEdit 'old words' show InfoMixer type RichEdit 'fresh words' click Save answer OK \
+    wait RichEdit 'old words' show InfoMixer type RichEdit 'fresh words' click Save answer Yes \
     window Quorbel close ended >"$work/seen" || status=1
 end_desk
 expected='FileListBox|lamp.fxt|SHOW.WRK|

@@ -17,7 +17,15 @@ for _ in $(seq 100); do [ -s "$work/desk" ] && break; sleep 0.1; done
 desk_device=$(head -n1 "$work/desk")
 [ -e "$desk_device" ] || { echo "the desk simulator gave no device" >&2; exit 1; }
 ln -sfn "$desk_device" "$home/ports/com1"
-trap 'ln -sfn "$home/ports/none" "$home/ports/com1"; end_private_x' EXIT
+# A scenario that failed may leave the window waiting on a box of its own: the prefix's programs
+# are ended with it, or waiting for them would outlast the test.
+end_scenario() {
+    local status=$?
+    ln -sfn "$home/ports/none" "$home/ports/com1"
+    ((status == 0)) || wineserver -k 2>/dev/null || true
+    end_private_x
+}
+trap end_scenario EXIT
 
 # The simulator writes its transcript as it ends.
 end_desk() {
