@@ -1,4 +1,5 @@
 #include "win32/formbuilder.h"
+#include "win32/filedrop.h"
 #include "win32/pictures.h"
 
 #include <commctrl.h>
@@ -194,6 +195,8 @@ void FormBuilder::CreateControls(HWND client)
             SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
         if (control.kind == ControlKind::ComboBox)
             FitClosedHeight(window, rect.height);
+        if (control.uiClass == "olk::TEditDrop")
+            AcceptDroppedFiles(window);
         // An etched line widens itself by its edges when made; it is put back to the form's width.
         if (control.kind == ControlKind::Separator)
             SetWindowPos(window, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
