@@ -11,7 +11,7 @@ namespace olk::cli {
 namespace {
 
 // Held while a request is answered, so that the views cannot go while one is cancelled.
-constinit std::mutex answeringMutex;
+std::mutex answeringMutex; // mingw-w64's mutex has no constant constructor
 constinit TerminalViews* answeringViews = nullptr;
 
 void AnswerInterrupt()
