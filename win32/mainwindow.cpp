@@ -1,6 +1,7 @@
 #include "win32/mainwindow.h"
 
 #include "forms/formtables.h"
+#include "win32/notices.h"
 
 #include <shellapi.h>
 
@@ -29,14 +30,7 @@ std::unique_ptr<WindowBaudBar> BaudBarOf(const FormBuilder& controls)
     return std::make_unique<WindowBaudBar>(controls.Control("GreenBar"), frame->formRect.y, frame->formRect.height);
 }
 
-// Which notice of which control runs which handler.
-struct Notice {
-    std::string_view control;
-    WORD code;
-    void (MainWindowLogic::*handler)();
-};
-
-constexpr WORD kMenuItem = 0;
+using Notice = win32::Notice<MainWindowLogic>;
 
 constexpr std::array kNotices{
     Notice{"Start", BN_CLICKED, &MainWindowLogic::StartClick},
@@ -97,17 +91,17 @@ void MainWindow::Command(WPARAM wParam, LPARAM lParam)
     const WORD code = HIWORD(wParam);
     if (control.empty())
         return;
+    if (control == "About1") {
+        About1Click();
+        return;
+    }
     // A radio item runs the group's handler when it becomes the chosen one.
     if (code == BN_CLICKED && form_.RadioGroupOf(control) == "ScegliProtocollo") {
         if (form_.ChoiceChanged("ScegliProtocollo"))
             logic_->ScegliProtocolloClick();
         return;
     }
-    for (const Notice& notice : kNotices)
-        if (notice.control == control && notice.code == code) {
-            ((*logic_).*notice.handler)();
-            return;
-        }
+    RunNotice(kNotices, *logic_, control, code);
 }
 
 void MainWindow::Repaint()
@@ -137,6 +131,32 @@ void MainWindow::CloseModalWindow()
     HWND modal = GetLastActivePopup(window_.Handle());
     if (modal && modal != window_.Handle())
         PostMessageW(modal, WM_CLOSE, 0, 0);
+}
+
+void MainWindow::About1Click()
+{
+    about_.ShowModal();
+}
+
+// The editor belongs to the backup that fills it: each backup gets a fresh one.
+void MainWindow::PrepareDescriptionEditor(int fileHandle, const std::string& description)
+{
+    if (!editor_)
+        editor_ =
+            std::make_unique<DescriptionEditorWindow>(window_.Handle(), [this] { logic_->ReceiveFileEditChange(); });
+    editor_->SetFileHandle(fileHandle);
+    editor_->SetText(description);
+}
+
+void MainWindow::ShowDescriptionEditor()
+{
+    if (editor_)
+        editor_->ShowModal();
+}
+
+void MainWindow::FreeDescriptionEditor()
+{
+    editor_.reset();
 }
 
 // The guide opens in the system's viewer for its kind of file.

@@ -1,11 +1,13 @@
 #pragma once
 // olkmixer.exe's main window: the form's controls, the views the operation threads draw into and
-// the shared main-window logic, which every notice of the controls is handed to. The windows the
-// main window opens besides the progress window and the system's dialogs (the fixtures manager,
-// the description editor and manager, the default directory, the about box) are not made on
-// Windows yet: what the fixture operations write is kept without being shown.
+// the shared main-window logic, which every notice of the controls is handed to. Besides the
+// progress window, the system's dialogs, the description editor and the about box, the windows
+// the main window opens (the fixtures manager, the description manager, the default directory)
+// are not made on Windows yet: what the fixture operations write is kept without being shown.
 #include "cli/terminalfixtures.h"
 #include "forms/mainwindowlogic.h"
+#include "win32/aboutbox.h"
+#include "win32/descriptioneditorwindow.h"
 #include "win32/formwindow.h"
 #include "win32/progresswindow.h"
 #include "win32/win32dialogs.h"
@@ -38,9 +40,9 @@ public:
     void CloseModalWindow() override;
     void ShowUserGuide(const std::string& file) override;
     void FreeDescriptionManager() override {}
-    void PrepareDescriptionEditor(int, const std::string&) override {}
-    void ShowDescriptionEditor() override {}
-    void FreeDescriptionEditor() override {}
+    void PrepareDescriptionEditor(int fileHandle, const std::string& description) override;
+    void ShowDescriptionEditor() override;
+    void FreeDescriptionEditor() override;
 
     // FixturesPanel
     FixturesView& View() override { return fixtures_; }
@@ -56,6 +58,7 @@ public:
 private:
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(WPARAM wParam, LPARAM lParam);
+    void About1Click();
 
     FormWindow window_;
     Win32FormView form_{window_};
@@ -69,6 +72,8 @@ private:
     const std::vector<uint8_t> noFixture_;
     const std::string noName_;
     std::unique_ptr<MainWindowLogic> logic_;
+    std::unique_ptr<DescriptionEditorWindow> editor_; // the running backup's, while it has one
+    AboutBox about_{window_.Handle()};
 };
 
 } // namespace olk::win32
