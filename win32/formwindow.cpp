@@ -36,8 +36,6 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 
 } // namespace
 
-FormWindow::FormWindow(const forms::FormSpec& form) : FormWindow(form, nullptr, TitleBoxes::CloseAndMinimise) {}
-
 FormWindow::FormWindow(const forms::FormSpec& form, HWND owner, TitleBoxes boxes) : builder_(form)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);

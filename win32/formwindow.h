@@ -14,9 +14,10 @@ public:
     // The boxes of the window's title bar.
     enum class TitleBoxes { CloseAndMinimise, Close, None };
 
-    explicit FormWindow(const forms::FormSpec& form);
-    // A dialog's window: owned by the owner, so above it, with a dialog's frame.
-    FormWindow(const forms::FormSpec& form, HWND owner, TitleBoxes boxes);
+    // owner: the window it belongs to (it stays above it and goes with it), null for none; an
+    // owned window has a dialog's frame.
+    explicit FormWindow(const forms::FormSpec& form, HWND owner = nullptr,
+                        TitleBoxes boxes = TitleBoxes::CloseAndMinimise);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
