@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# windowcheck.sh WINE_HOME WINDOW.exe CHECKER FORM.ui
+# windowcheck.sh WINE_HOME WINDOW.exe CHECKER FORM.ui [OLKDESK ABOUT.ui EDITOR.ui]
 # Shows the Windows window under Wine on an X server of its own, has the probe beside it describe
 # the window and close it, and compares what it saw with the form.
 set -euo pipefail
@@ -16,3 +16,5 @@ wine explorer /desktop=$desktop "$probe" Quorbel >"$work/seen"
 # The program started on a desktop that runs already may finish after the command that started it.
 for _ in $(seq 100); do grep -q '^end' "$work/seen" && break; sleep 0.1; done
 "$checker" "$form" "$work/seen"
+# The windows the main window opens modally, as a user opens them (dialogcheck.sh).
+[ $# -eq 4 ] || "$(dirname "${BASH_SOURCE[0]}")/dialogcheck.sh" "$home" "$window" "$checker" "${@:5}"

@@ -30,10 +30,13 @@ wine explorer /desktop="$wine_desktop" "$window" &
 owned_pids+=($!)
 
 # A program started on a desktop that runs already goes on after the command that started it
-# has returned: the driver's last line says it has ended, and how.
+# has returned, and a command that started the desktop itself returns only once the desktop's
+# last window has gone: the driver's last line says it has ended, and how.
 drive() {
     local out="$work/drive.out" err="$work/drive.err" status
-    wine explorer /desktop="$wine_desktop" "$(dirname "$window")/olkmixer-windowdriver.exe" "$@" >"$out" 2>"$err"
+    : >"$out"
+    wine explorer /desktop="$wine_desktop" "$(dirname "$window")/olkmixer-windowdriver.exe" "$@" >"$out" 2>"$err" &
+    owned_pids+=($!)
     until grep -q '^ended [0-9]*' "$out"; do sleep 0.1; done
     status=$(sed -n 's/^ended \([0-9]*\).*/\1/p' "$out")
     grep -v '^ended [0-9]*' "$out" | tr -d '\r' || true
