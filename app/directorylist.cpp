@@ -1,5 +1,8 @@
 #include "app/directorylist.h"
 
+#include "app/qtformview.h"
+#include "forms/folderlisting.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
@@ -10,7 +13,6 @@ namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
-constexpr int kIndent = 10;
 
 // Draws each entry moved right by its depth, as the folder chain reads as a tree.
 class IndentingDelegate : public QStyledItemDelegate {
@@ -20,7 +22,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem indented = option;
-        indented.rect.setLeft(option.rect.left() + kIndent * index.data(kDepthRole).toInt());
+        indented.rect.setLeft(option.rect.left() + folderlisting::kIndentPerDepth * index.data(kDepthRole).toInt());
         QStyledItemDelegate::paint(painter, indented, index);
     }
 };
@@ -59,25 +61,19 @@ void DirectoryList::Fill()
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QStringList names = directory_.split('/', Qt::SkipEmptyParts);
-    QString path = QStringLiteral("/");
-    AddEntry(open, path, path, 0);
-    for (int depth = 0; depth < names.size(); ++depth) {
-        path = QDir::cleanPath(path + '/' + names[depth]);
-        AddEntry(open, names[depth], path, depth + 1);
+    std::vector<std::string> subdirectories;
+    for (const QString& name : QDir(directory_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted))
+        subdirectories.push_back(EncodedName(name));
+    int current = -1;
+    for (const folderlisting::FolderEntry& entry :
+         folderlisting::FolderEntries(EncodedName(directory_), std::move(subdirectories), '/')) {
+        auto* item = new QListWidgetItem(entry.open ? open : closed, DecodedName(entry.caption), this);
+        item->setData(kPathRole, DecodedName(entry.path));
+        item->setData(kDepthRole, entry.depth);
+        if (entry.open)
+            ++current;
     }
-    setCurrentRow(count() - 1);
-    const QDir current(directory_);
-    const QStringList children = current.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& child : children)
-        AddEntry(closed, child, current.filePath(child), static_cast<int>(names.size()) + 1);
-}
-
-void DirectoryList::AddEntry(const QIcon& icon, const QString& caption, const QString& path, int depth)
-{
-    auto* item = new QListWidgetItem(icon, caption, this);
-    item->setData(kPathRole, path);
-    item->setData(kDepthRole, depth);
+    setCurrentRow(current);
 }
 
 } // namespace olk

@@ -3,7 +3,6 @@
 // folders from the root down to the current directory, then the current directory's
 // subdirectories, each indented one step deeper than its parent. Activating an entry (double
 // click, Enter) moves into it, which is a change; a single click is only a click.
-#include <QIcon>
 #include <QListWidget>
 #include <QString>
 
@@ -27,7 +26,6 @@ signals:
 
 private:
     void Fill();
-    void AddEntry(const QIcon& icon, const QString& caption, const QString& path, int depth);
 
     QString directory_;
 };

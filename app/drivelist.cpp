@@ -1,6 +1,7 @@
 #include "app/drivelist.h"
 
 #include "app/directorylist.h"
+#include "app/qtformview.h"
 
 #include <QDir>
 #include <QStorageInfo>
@@ -17,11 +18,6 @@ QStringList MountedVolumes()
     return roots;
 }
 
-bool Holds(const QString& root, const QString& directory)
-{
-    return directory == root || directory.startsWith(root.endsWith('/') ? root : root + '/');
-}
-
 } // namespace
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
@@ -33,15 +29,12 @@ DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 void DriveList::SetDrives(const QStringList& roots)
 {
     clear();
-    currentDirectories_.clear();
-    QStringList cleaned;
+    std::vector<std::string> cleaned;
     for (const QString& root : roots)
-        cleaned << QDir::cleanPath(QDir(root).absolutePath());
-    cleaned.sort(Qt::CaseInsensitive);
-    cleaned.removeDuplicates();
-    for (const QString& root : cleaned)
-        currentDirectories_.insert(root, root);
-    addItems(cleaned);
+        cleaned.push_back(EncodedName(QDir::cleanPath(QDir(root).absolutePath())));
+    drives_.SetDrives(std::move(cleaned));
+    for (const std::string& root : drives_.Drives())
+        addItem(DecodedName(root));
     Follow();
 }
 
@@ -58,29 +51,14 @@ void DriveList::Choose(int index)
 {
     if (!list_ || index < 0)
         return;
-    const QString root = itemText(index);
-    if (!list_->SetDirectory(currentDirectories_.value(root)))
-        list_->SetDirectory(root);
+    if (!list_->SetDirectory(DecodedName(drives_.CurrentDirectory(index))))
+        list_->SetDirectory(DecodedName(drives_.Drives().at(std::size_t(index))));
     Follow();
 }
 
 void DriveList::Follow()
 {
-    const QString directory = list_ ? list_->Directory() : QString();
-    const QString drive = DriveOf(directory);
-    if (!drive.isEmpty())
-        currentDirectories_.insert(drive, directory);
-    setCurrentIndex(findText(drive));
-}
-
-// The drive that holds the directory: the deepest root above it, as volumes mount inside others.
-QString DriveList::DriveOf(const QString& directory) const
-{
-    QString drive;
-    for (auto entry = currentDirectories_.cbegin(); entry != currentDirectories_.cend(); ++entry)
-        if (Holds(entry.key(), directory) && entry.key().size() > drive.size())
-            drive = entry.key();
-    return drive;
+    setCurrentIndex(list_ ? drives_.Follow(EncodedName(list_->Directory())) : -1);
 }
 
 } // namespace olk

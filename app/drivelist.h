@@ -2,8 +2,9 @@
 // A drive list for a system without drive letters: it offers volume roots. Linked to a directory
 // list, it shows the drive the list stands on, remembers for each drive the directory the list
 // last stood at there (at first its root), and choosing a drive moves the list back to it.
+#include "forms/folderlisting.h"
+
 #include <QComboBox>
-#include <QHash>
 #include <QStringList>
 
 namespace olk {
@@ -26,10 +27,9 @@ public:
 private:
     void Choose(int index);
     void Follow();
-    QString DriveOf(const QString& directory) const;
 
     DirectoryList* list_ = nullptr;
-    QHash<QString, QString> currentDirectories_;
+    folderlisting::DriveMemory drives_{'/'};
 };
 
 } // namespace olk

@@ -1,5 +1,8 @@
 #include "app/filelist.h"
 
+#include "app/qtformview.h"
+#include "forms/folderlisting.h"
+
 #include <QDir>
 #include <QSignalBlocker>
 
@@ -7,14 +10,6 @@ namespace olk {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-
-// "*.*" means every file, as it always has to the people who type it, names without a dot too.
-QStringList MasksOf(const QString& mask)
-{
-    QStringList masks = mask.split(';', Qt::SkipEmptyParts);
-    masks.replaceInStrings(QStringLiteral("*.*"), QStringLiteral("*"));
-    return masks;
-}
 
 } // namespace
 
@@ -32,7 +27,7 @@ void FileList::SetDirectory(const QString& directory)
 
 void FileList::SetMask(const QString& mask)
 {
-    masks_ = MasksOf(mask);
+    mask_ = EncodedName(mask);
     Refill();
 }
 
@@ -62,12 +57,15 @@ void FileList::Refill()
     {
         const QSignalBlocker quiet(this);
         clear();
-        if (!directory_.isEmpty() && !masks_.isEmpty()) {
+        if (!directory_.isEmpty()) {
             const QDir directory(directory_);
-            // Name filters of a QDir match without regard to case unless told otherwise.
-            const QStringList names = directory.entryList(masks_, QDir::Files, QDir::Name | QDir::IgnoreCase);
-            for (const QString& name : names)
-                (new QListWidgetItem(name, this))->setData(kPathRole, directory.filePath(name));
+            std::vector<std::string> names;
+            for (const QString& name : directory.entryList(QDir::Files, QDir::Unsorted))
+                names.push_back(EncodedName(name));
+            for (const std::string& name : folderlisting::MatchingFiles(std::move(names), mask_)) {
+                const QString shown = DecodedName(name);
+                (new QListWidgetItem(shown, this))->setData(kPathRole, directory.filePath(shown));
+            }
         }
     }
     emit Change();

@@ -4,6 +4,7 @@
 // program, and each time it refills itself after a change of directory or mask.
 #include <QListWidget>
 #include <QString>
+#include <string>
 
 namespace olk {
 
@@ -29,7 +30,7 @@ private:
     QListWidgetItem* ItemOf(const QString& path) const;
 
     QString directory_;
-    QStringList masks_;
+    std::string mask_;
 };
 
 } // namespace olk

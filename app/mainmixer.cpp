@@ -37,16 +37,6 @@ std::vector<std::string> IconImages()
     return images;
 }
 
-std::string FileName(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString DecodedName(const std::string& name)
-{
-    return QFile::decodeName(QByteArray::fromStdString(name));
-}
-
 bool RunningOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -56,7 +46,7 @@ std::vector<std::string> FileNames(const QStringList& arguments)
 {
     std::vector<std::string> names;
     for (const QString& argument : arguments)
-        names.push_back(FileName(argument));
+        names.push_back(EncodedName(argument));
     return names;
 }
 
@@ -77,7 +67,7 @@ TOLKmixer::TOLKmixer(const MainWindowStart& start)
         start.programDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : start.programDirectory;
     logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{form_, *this, *this, files_, *greenBar_,
                                                                Views{uiThread_, *progress_, dialogs_, cursor_},
-                                                               FileName(programDirectory)});
+                                                               EncodedName(programDirectory)});
     fixtures_ = new TFormElencoFixture(this, *logic_, dialogs_);
     chooseDirectory_ = new TChooseDirectory(this, [this](const QString& path) { SetDefaultDirectory(path); });
     ConnectHandlers();
@@ -156,7 +146,7 @@ void TOLKmixer::RegisterFileTypes()
 
 void TOLKmixer::SetDefaultDirectory(const QString& path)
 {
-    logic_->SetDefaultDirectory(FileName(path));
+    logic_->SetDefaultDirectory(EncodedName(path));
 }
 
 QString TOLKmixer::DefaultDirectory() const

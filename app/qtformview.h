@@ -4,13 +4,26 @@
 // items, and group boxes of radio buttons as radio groups.
 #include "forms/formview.h"
 
+#include <QFile>
 #include <QList>
+#include <string>
 
 class QAbstractButton;
 class QObject;
 class QWidget;
 
 namespace olk {
+
+// A file name as the windows' logic keeps it (see forms/formview.h), and back.
+inline std::string EncodedName(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+inline QString DecodedName(const std::string& name)
+{
+    return QFile::decodeName(QByteArray::fromStdString(name));
+}
 
 class QtFormView : public FormView {
 public:

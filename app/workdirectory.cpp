@@ -8,25 +8,12 @@
 #include <utility>
 
 namespace olk {
-namespace {
-
-QString Decoded(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string Encoded(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-} // namespace
-
 TChooseDirectory::TChooseDirectory(QWidget* parent, std::function<void(const QString&)> setDefaultDirectory,
                                    const QStringList& drives)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       ui_(std::make_unique<Ui::TChooseDirectory>()),
-      logic_(form_, *this, [store = std::move(setDefaultDirectory)](const std::string& path) { store(Decoded(path)); })
+      logic_(form_, *this,
+             [store = std::move(setDefaultDirectory)](const std::string& path) { store(DecodedName(path)); })
 {
     ui_->setupUi(this);
     setFixedSize(size());
@@ -44,12 +31,12 @@ TChooseDirectory::~TChooseDirectory() = default;
 
 void TChooseDirectory::SetDirectory(const QString& path)
 {
-    logic_.SetDirectory(Encoded(path));
+    logic_.SetDirectory(EncodedName(path));
 }
 
 QString TChooseDirectory::ShownDirectory() const
 {
-    return Decoded(logic_.ShownDirectory());
+    return DecodedName(logic_.ShownDirectory());
 }
 
 void TChooseDirectory::OkClick()
@@ -69,12 +56,12 @@ void TChooseDirectory::DirectoryListBoxClick()
 
 std::string TChooseDirectory::ListedDirectory() const
 {
-    return Encoded(ui_->DirectoryListBox->Directory());
+    return EncodedName(ui_->DirectoryListBox->Directory());
 }
 
 void TChooseDirectory::MoveListTo(const std::string& path)
 {
-    ui_->DirectoryListBox->SetDirectory(Decoded(path));
+    ui_->DirectoryListBox->SetDirectory(DecodedName(path));
 }
 
 void TChooseDirectory::Hide()

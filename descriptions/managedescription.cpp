@@ -14,11 +14,6 @@ namespace {
 // The colour of an inactive window caption, which a box that takes no text wears.
 const QColor kInactiveCaption(191, 205, 219);
 
-QString Decoded(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 } // namespace
 
 TDescriptionManager::TDescriptionManager(QWidget* owner, MessageDialogs& dialogs)
@@ -50,23 +45,23 @@ TDescriptionManager::~TDescriptionManager() = default;
 
 QString TDescriptionManager::ShownFile() const
 {
-    return Decoded(ShownFileName());
+    return DecodedName(ShownFileName());
 }
 
 std::string TDescriptionManager::ChosenFile() const
 {
-    return QFile::encodeName(ui_->FileListBox->FileName()).toStdString();
+    return EncodedName(ui_->FileListBox->FileName());
 }
 
 bool TDescriptionManager::ListsFile(const std::string& path) const
 {
-    return ui_->FileListBox->Lists(Decoded(path));
+    return ui_->FileListBox->Lists(DecodedName(path));
 }
 
 void TDescriptionManager::ChooseFile(const std::string& path)
 {
     const QSignalBlocker quiet(ui_->FileListBox);
-    ui_->FileListBox->SelectFile(Decoded(path));
+    ui_->FileListBox->SelectFile(DecodedName(path));
 }
 
 void TDescriptionManager::SetFileMask(const std::string& mask)

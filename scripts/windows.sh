@@ -12,6 +12,6 @@ ensure_packages cmake ninja-build "${windows_packages[@]}"
 
 cmake -S "$root" --preset win -B "$windows_build" >/dev/null
 cmake --build "$windows_build"
-windows_cli="$windows_build/cli/olkmixer-cli.exe"
-windows_window="$windows_build/win32/olkmixer.exe"
+windows_cli="$windows_build/bin/olkmixer-cli.exe"
+windows_window="$windows_build/bin/olkmixer.exe"
 [[ "${BASH_SOURCE[0]}" != "$0" ]] || echo "$windows_cli"

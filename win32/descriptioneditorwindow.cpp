@@ -1,15 +1,13 @@
 #include "win32/descriptioneditorwindow.h"
 
 #include "forms/formtables.h"
-#include "win32/notices.h"
+#include "win32/noticetable.h"
 
 #include <array>
 #include <utility>
 
 namespace olk::win32 {
 namespace {
-
-using Notice = win32::Notice<DescriptionEditorLogic>;
 
 constexpr std::array kNotices{
     Notice{"Save", BN_CLICKED, &DescriptionEditorLogic::SaveClick},

@@ -1,4 +1,5 @@
 #include "win32/formbuilder.h"
+#include "win32/filedrop.h"
 #include "win32/pictures.h"
 
 #include <commctrl.h>
@@ -105,7 +106,12 @@ Look LookOf(const ControlSpec& control)
                     (control.wrapsLines ? 0 : DWORD(ES_AUTOHSCROLL)),
                 WS_EX_CLIENTEDGE};
     case ControlKind::ComboBox: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 0};
-    case ControlKind::ListBox: return {WC_LISTBOXW, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::ListBox:
+        // A directory list draws its entries indented by their depth (win32/folderlists).
+        return {WC_LISTBOXW,
+                DWORD(LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL) |
+                    (control.uiClass == "olk::DirectoryList" ? DWORD(LBS_OWNERDRAWFIXED | LBS_HASSTRINGS) : 0),
+                WS_EX_CLIENTEDGE};
     case ControlKind::ProgressBar: return {PROGRESS_CLASSW, 0, 0};
     }
     throw std::logic_error("a kind of control without a look");
@@ -209,6 +215,8 @@ void FormBuilder::CreateControls(HWND client)
             SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
         if (control.kind == ControlKind::ComboBox)
             FitClosedHeight(window, rect.height);
+        if (control.uiClass == "olk::TEditDrop")
+            AcceptDroppedFiles(window);
         // An etched line widens itself by its edges when made; it is put back to the form's width.
         if (control.kind == ControlKind::Separator)
             SetWindowPos(window, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);

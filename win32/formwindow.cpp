@@ -42,22 +42,16 @@ FormWindow::FormWindow(const forms::FormSpec& form, HWND owner, TitleBoxes boxes
     RegisterFormClass(instance, Procedure);
     HMENU menu = builder_.CreateMenuBar();
     const DWORD style = StyleWith(boxes);
-    const DWORD extendedStyle = owner ? WS_EX_DLGMODALFRAME : 0;
     RECT frame{0, 0, form.clientWidth, form.clientHeight};
-    AdjustWindowRectEx(&frame, style, menu != nullptr, extendedStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    RECT desktop{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
-    const int left = desktop.left + (desktop.right - desktop.left - width) / 2;
-    const int top = desktop.top + (desktop.bottom - desktop.top - height) / 2;
-    window_ = CreateWindowExW(extendedStyle, kWindowClass, Wide(form.title).c_str(), style, left, top, width, height,
-                              owner, menu, instance, this);
+    AdjustWindowRectEx(&frame, style, menu != nullptr, 0);
+    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), style, 0, 0, frame.right - frame.left,
+                              frame.bottom - frame.top, owner, menu, instance, this);
     if (!window_) {
         if (menu)
             DestroyMenu(menu);
         throw std::runtime_error("cannot create the window " + std::string(form.name));
     }
+    Centre();
     if (!form.icon.empty())
         icon_ = LoadPictureIcon(form.icon);
     if (icon_) {
@@ -74,6 +68,17 @@ FormWindow::~FormWindow()
         DestroyWindow(window_);
     if (icon_)
         DestroyIcon(icon_);
+}
+
+void FormWindow::Centre()
+{
+    RECT frame{};
+    GetWindowRect(window_, &frame);
+    RECT desktop{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
+    const int left = desktop.left + (desktop.right - desktop.left - (frame.right - frame.left)) / 2;
+    const int top = desktop.top + (desktop.bottom - desktop.top - (frame.bottom - frame.top)) / 2;
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::RunModal(std::string_view focus, const std::function<void()>& onEscape)

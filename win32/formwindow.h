@@ -14,8 +14,7 @@ public:
     // The boxes of the window's title bar.
     enum class TitleBoxes { CloseAndMinimise, Close, None };
 
-    // owner: the window it belongs to (it stays above it and goes with it), null for none; an
-    // owned window has a dialog's frame.
+    // owner: the window it belongs to (it stays above it and goes with it), null for none.
     explicit FormWindow(const forms::FormSpec& form, HWND owner = nullptr,
                         TitleBoxes boxes = TitleBoxes::CloseAndMinimise);
     ~FormWindow();
@@ -23,6 +22,8 @@ public:
     FormWindow& operator=(const FormWindow&) = delete;
 
     HWND Handle() const { return window_; }
+    // Puts the window, frame and all, in the middle of the desktop's work area.
+    void Centre();
     const FormBuilder& Controls() const { return builder_; }
 
     // What the window's logic does with a message before the window's own handling: a result

@@ -25,7 +25,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
         window.Open((GetAsyncKeyState(VK_F12) & 0x8000) != 0, arguments);
         MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            if (IsDialogMessageW(window.Handle(), &message))
+            // Tab and the mnemonics move through the controls of whichever form the message is for.
+            if (IsDialogMessageW(GetAncestor(message.hwnd, GA_ROOT), &message))
                 continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);

@@ -1,7 +1,7 @@
 #include "win32/mainwindow.h"
 
 #include "forms/formtables.h"
-#include "win32/notices.h"
+#include "win32/noticetable.h"
 
 #include <shellapi.h>
 
@@ -30,7 +30,7 @@ std::unique_ptr<WindowBaudBar> BaudBarOf(const FormBuilder& controls)
     return std::make_unique<WindowBaudBar>(controls.Control("GreenBar"), frame->formRect.y, frame->formRect.height);
 }
 
-using Notice = win32::Notice<MainWindowLogic>;
+constexpr WORD kMenuItem = 0;
 
 constexpr std::array kNotices{
     Notice{"Start", BN_CLICKED, &MainWindowLogic::StartClick},
@@ -53,6 +53,8 @@ MainWindow::MainWindow() : window_(forms::kOLKmixerForm), greenBar_(BaudBarOf(wi
 {
     logic_ = std::make_unique<MainWindowLogic>(MainWindowParts{
         form_, *this, *this, files_, *greenBar_, Views{uiThread_, progress_, dialogs_, cursor_}, ProgramDirectory()});
+    chooseDirectory_ = std::make_unique<ChooseDirectoryWindow>(
+        window_.Handle(), [this](const std::string& path) { logic_->SetDefaultDirectory(path); });
     window_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) { return Handle(message, wParam, lParam); });
 }
 
@@ -91,17 +93,38 @@ void MainWindow::Command(WPARAM wParam, LPARAM lParam)
     const WORD code = HIWORD(wParam);
     if (control.empty())
         return;
-    if (control == "About1") {
-        About1Click();
-        return;
-    }
     // A radio item runs the group's handler when it becomes the chosen one.
     if (code == BN_CLICKED && form_.RadioGroupOf(control) == "ScegliProtocollo") {
         if (form_.ChoiceChanged("ScegliProtocollo"))
             logic_->ScegliProtocolloClick();
         return;
     }
+    // The windows the main window opens are its own, not its logic's.
+    if (control == "ManageDescription" && code == BN_CLICKED) {
+        ManageDescriptionClick();
+        return;
+    }
+    if (control == "DefaultDirectory1" && code == kMenuItem) {
+        DefaultDirectoryClick();
+        return;
+    }
+    if (control == "About1" && code == kMenuItem) {
+        About1Click();
+        return;
+    }
     RunNotice(kNotices, *logic_, control, code);
+}
+
+void MainWindow::ManageDescriptionClick()
+{
+    if (!descriptionManager_)
+        descriptionManager_ = std::make_unique<DescriptionManagerWindow>(window_.Handle());
+    descriptionManager_->Show();
+}
+
+void MainWindow::DefaultDirectoryClick()
+{
+    chooseDirectory_->Show(logic_->DefaultDirectory());
 }
 
 void MainWindow::Repaint()

@@ -1,13 +1,15 @@
 #pragma once
 // olkmixer.exe's main window: the form's controls, the views the operation threads draw into and
-// the shared main-window logic, which every notice of the controls is handed to. Besides the
-// progress window, the system's dialogs, the description editor and the about box, the windows
-// the main window opens (the fixtures manager, the description manager, the default directory)
-// are not made on Windows yet: what the fixture operations write is kept without being shown.
+// the shared main-window logic, which every notice of the controls is handed to. The windows the
+// main window opens besides the progress window, the system's dialogs, the description manager
+// and editor, the default-directory dialog and the about box (the fixtures manager) are not made
+// on Windows yet: what the fixture operations write is kept without being shown.
 #include "cli/terminalfixtures.h"
 #include "forms/mainwindowlogic.h"
 #include "win32/aboutbox.h"
+#include "win32/choosedirectorywindow.h"
 #include "win32/descriptioneditorwindow.h"
+#include "win32/descriptionmanagerwindow.h"
 #include "win32/formwindow.h"
 #include "win32/progresswindow.h"
 #include "win32/win32dialogs.h"
@@ -39,7 +41,7 @@ public:
     void Close() override;
     void CloseModalWindow() override;
     void ShowUserGuide(const std::string& file) override;
-    void FreeDescriptionManager() override {}
+    void FreeDescriptionManager() override { descriptionManager_.reset(); }
     void PrepareDescriptionEditor(int fileHandle, const std::string& description) override;
     void ShowDescriptionEditor() override;
     void FreeDescriptionEditor() override;
@@ -58,6 +60,8 @@ public:
 private:
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(WPARAM wParam, LPARAM lParam);
+    void ManageDescriptionClick();
+    void DefaultDirectoryClick();
     void About1Click();
 
     FormWindow window_;
@@ -72,6 +76,9 @@ private:
     const std::vector<uint8_t> noFixture_;
     const std::string noName_;
     std::unique_ptr<MainWindowLogic> logic_;
+    std::unique_ptr<ChooseDirectoryWindow> chooseDirectory_;
+    // Made at its first use and kept until Exit, so edits left in it survive hiding it.
+    std::unique_ptr<DescriptionManagerWindow> descriptionManager_;
     std::unique_ptr<DescriptionEditorWindow> editor_; // the running backup's, while it has one
     AboutBox about_{window_.Handle()};
 };

@@ -20,20 +20,51 @@ UINT IconOf(DialogKind kind)
 
 struct ButtonSet {
     UINT style;
-    int okAnswer; // what the box's OK answers
+    bool okIsYes; // the box's OK stands for a Yes, and is captioned so
 };
 
 ButtonSet SetOf(DialogButtons buttons)
 {
     switch (buttons) {
-    case DialogButtons::Ok: return {MB_OK, kAnswerOk};
-    case DialogButtons::YesNo: return {MB_YESNO, kAnswerOk};
-    case DialogButtons::Yes: return {MB_OK, kAnswerYes};
-    case DialogButtons::YesCancel: return {MB_OKCANCEL, kAnswerYes};
-    case DialogButtons::OkCancel: return {MB_OKCANCEL, kAnswerOk};
-    case DialogButtons::YesNoCancel: return {MB_YESNOCANCEL, kAnswerOk};
+    case DialogButtons::Ok: return {MB_OK, false};
+    case DialogButtons::YesNo: return {MB_YESNO, false};
+    case DialogButtons::Yes: return {MB_OK, true};
+    case DialogButtons::YesCancel: return {MB_OKCANCEL, true};
+    case DialogButtons::OkCancel: return {MB_OKCANCEL, false};
+    case DialogButtons::YesNoCancel: return {MB_YESNOCANCEL, false};
     }
-    return {MB_OK, kAnswerOk};
+    return {MB_OK, false};
+}
+
+// The system's boxes have no single Yes, nor Yes with Cancel: a box shown with OK in its place
+// has its OK captioned Yes as the box comes up, caught by a hook on the thread showing it.
+thread_local HHOOK okToYesHook = nullptr;
+
+void StopCaptioningOkAsYes()
+{
+    if (okToYesHook)
+        UnhookWindowsHookEx(okToYesHook);
+    okToYesHook = nullptr;
+}
+
+LRESULT CALLBACK CaptionOkAsYes(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        SetDlgItemTextA(HWND(wParam), IDOK, "&Yes");
+        StopCaptioningOkAsYes();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+int ShowBox(HWND owner, const std::string& text, DialogKind kind, const ButtonSet& set)
+{
+    if (set.okIsYes)
+        okToYesHook = SetWindowsHookExA(WH_CBT, CaptionOkAsYes, nullptr, GetCurrentThreadId());
+    const int pressed = MessageBoxA(owner, text.c_str(), CaptionOf(kind), set.style | IconOf(kind) | MB_TOPMOST);
+    StopCaptioningOkAsYes();
+    if (pressed != IDOK)
+        return pressed;
+    return set.okIsYes ? kAnswerYes : kAnswerOk;
 }
 
 // "Text|*.ext|..." as the dialog takes it: the parts ended by zero bytes, and the list by another.
@@ -53,12 +84,11 @@ int Win32MessageDialogs::Show(const std::string& text, DialogKind kind, DialogBu
 {
     if (ending_)
         return UnaskedAnswer(buttons);
-    const ButtonSet set = SetOf(buttons);
     // The answers' numbers are the system's own button identifiers.
-    const int pressed = MessageBoxA(owner_, text.c_str(), CaptionOf(kind), set.style | IconOf(kind) | MB_TOPMOST);
+    const int pressed = ShowBox(owner_, text, kind, SetOf(buttons));
     if (ending_)
         return UnaskedAnswer(buttons);
-    return pressed == IDOK ? set.okAnswer : pressed;
+    return pressed;
 }
 
 std::string Win32FileChooser::ChooseToOpen(const FileDialogSettings& settings, const std::string& directory)

@@ -8,8 +8,8 @@
 
 namespace olk::win32 {
 
-// A kind's title is link/dialogmessage.h's, its icon the system's own. A box's buttons are the system's nearest
-// set: a single Yes is its OK, and Yes with Cancel its OK with Cancel.
+// A kind's title is link/dialogmessage.h's, its icon the system's own. A box's buttons are the
+// system's nearest set: a single Yes is its OK captioned Yes, and Yes with Cancel likewise.
 class Win32MessageDialogs : public MessageDialogs {
 public:
     explicit Win32MessageDialogs(HWND owner) : owner_(owner) {}

@@ -1,7 +1,8 @@
 // olk_formcheck FORM.ui PROBE-OUTPUT: compares what olkmixer-formprobe saw of the Windows window
 // with the form's Designer file, read by the same reader the build makes the window's tables
-// with: the client area, the menu bar, the hints, each control's window class, rectangle, first
-// state and caption, and the tab order. Prints each difference; exits 1 when there is one.
+// with: the title of a window the probe opened, the client area, the menu bar, the hints, each
+// control's window class, rectangle, first state and caption, and the tab order. Prints each
+// difference; exits 1 when there is one.
 #include "tools/formtable/uiform.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct SeenControl {
 struct Seen {
     int clientWidth = -1;
     int clientHeight = -1;
+    std::string title; // when the probe opened the window
     bool menuBar = false;
     long hints = -1;
     bool complete = false;               // the probe's last line came
@@ -45,7 +47,9 @@ Seen ReadProbe(std::istream& in)
         std::istringstream words(line);
         std::string kind;
         words >> kind;
-        if (kind == "client")
+        if (kind == "title")
+            seen.title = line.substr(std::min(line.size(), kind.size() + 1));
+        else if (kind == "client")
             words >> seen.clientWidth >> seen.clientHeight;
         else if (kind == "hints")
             words >> seen.hints;
@@ -131,6 +135,8 @@ int main(int argc, char** argv)
             std::printf("%s: the probe saw no window, or did not finish\n", argv[2]);
             return 1;
         }
+        if (!seen.title.empty() && seen.title != form.title)
+            differ("title", "'" + std::string(form.title) + "'", "'" + seen.title + "'");
         if (seen.clientWidth != form.clientWidth || seen.clientHeight != form.clientHeight)
             differ("client area", std::to_string(form.clientWidth) + "x" + std::to_string(form.clientHeight),
                    std::to_string(seen.clientWidth) + "x" + std::to_string(seen.clientHeight));
@@ -172,7 +178,8 @@ int main(int argc, char** argv)
             if (shown.state != state)
                 differ(name, "state " + state,
                        "state " + shown.state + " (enabled, visible, checked, read-only, tab stop, picture)");
-            if (ShowsItsText(control.kind) && shown.text != control.text)
+            // A caption the form leaves empty is the program's to fill.
+            if (ShowsItsText(control.kind) && !control.text.empty() && shown.text != control.text)
                 differ(name, "'" + std::string(control.text) + "'", "'" + shown.text + "'");
         }
         if (seen.controls.size() != form.controls.size())

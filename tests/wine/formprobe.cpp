@@ -1,6 +1,9 @@
-// olkmixer-formprobe TITLE: what a form shows on Windows, as the system sees it. Waits for a
+// olkmixer-formprobe TITLE [OPENER]: what a form shows on Windows, as the system sees it. Waits for a
 // top-level window of that title, prints its client area, whether it has a menu bar, and each of its child
-// windows in their stacking order (which is the tab order), then closes it:
+// windows in their stacking order (which is the tab order), then closes it. With OPENER, the
+// button or menu entry of that name in the window's form, it presses or chooses it as a user
+// does and describes instead the window that opens, one the first window owns, with its title:
+//   title TITLE                                 (with OPENER)
 //   client WIDTH HEIGHT
 //   menu bar yes|no
 //   hints COUNT                                 (controls with a hint)
@@ -8,13 +11,17 @@
 //                                                  a word of 0 and 1: enabled, visible, checked,
 //                                                  read-only, tab stop, shows a picture)
 //   end
+#include "forms/formtables.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,12 +45,61 @@ BOOL CALLBACK CountHints(HWND candidate, LPARAM found)
     return TRUE;
 }
 
+// Presses the button, or chooses the menu entry, of that name in the form of the window.
+bool Open(HWND window, const std::string& title, std::string_view opener)
+{
+    for (const olk::forms::FormSpec* form : olk::forms::AllForms()) {
+        if (form->title != title)
+            continue;
+        for (std::size_t i = 0; i < form->controls.size(); ++i)
+            if (form->controls[i].name == opener)
+                return PostMessageW(GetDlgItem(window, olk::forms::kFirstControlId + int(i)), BM_CLICK, 0, 0);
+        for (std::size_t i = 0; i < form->menu.size(); ++i)
+            if (form->menu[i].name == opener)
+                return PostMessageW(window, WM_COMMAND, WPARAM(olk::forms::kFirstMenuCommand + int(i)), 0);
+    }
+    return false;
+}
+
+// Whether a window is one of the program's forms, not one of the system's boxes.
+bool IsForm(HWND window)
+{
+    wchar_t caption[512] = L"";
+    GetWindowTextW(window, caption, 512);
+    const std::string title = Utf8(caption);
+    for (const olk::forms::FormSpec* form : olk::forms::AllForms())
+        if (form->title == title)
+            return true;
+    return false;
+}
+
+// The visible forms the owner owns.
+struct Owned {
+    HWND owner;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK FindOwned(HWND candidate, LPARAM found)
+{
+    auto& owned = *reinterpret_cast<Owned*>(found);
+    if (GetWindow(candidate, GW_OWNER) == owned.owner && IsWindowVisible(candidate) && IsForm(candidate))
+        owned.windows.push_back(candidate);
+    return TRUE;
+}
+
+std::vector<HWND> OwnedWindows(HWND owner)
+{
+    Owned owned{owner, {}};
+    EnumWindows(FindOwned, reinterpret_cast<LPARAM>(&owned));
+    return owned.windows;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: olkmixer-formprobe TITLE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: olkmixer-formprobe TITLE [OPENER]\n");
         return 2;
     }
     const int length = MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, nullptr, 0);
@@ -58,6 +114,29 @@ int main(int argc, char** argv)
     if (!window) {
         std::fprintf(stderr, "no window titled '%s' appeared\n", argv[1]);
         return 1;
+    }
+
+    if (argc == 3) {
+        const std::vector<HWND> before = OwnedWindows(window);
+        if (!Open(window, argv[1], argv[2])) {
+            std::fprintf(stderr, "the window has no %s\n", argv[2]);
+            return 1;
+        }
+        HWND opened = nullptr;
+        for (int tries = 0; tries < 600 && !opened; ++tries) {
+            Sleep(100);
+            for (HWND candidate : OwnedWindows(window))
+                if (std::find(before.begin(), before.end(), candidate) == before.end())
+                    opened = candidate;
+        }
+        if (!opened) {
+            std::fprintf(stderr, "%s opened no window\n", argv[2]);
+            return 1;
+        }
+        window = opened;
+        wchar_t caption[512] = L"";
+        GetWindowTextW(window, caption, 512);
+        std::printf("title %s\n", Utf8(caption).c_str());
     }
 
     RECT client{};

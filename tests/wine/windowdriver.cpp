@@ -10,6 +10,8 @@
 //   show CONTROL          print CONTROL|TEXT|
 //   items CONTROL         print CONTROL|ITEM|ITEM|...|
 //   answer BUTTON         wait for a message box, print box|TITLE|TEXT|, press BUTTON ("Yes")
+//   box                   wait for a message box; later steps address it
+//   frame                 print frame|X|Y|WIDTH|HEIGHT|, the window's place on the desktop
 //   file PATH             wait for an Open or Save dialog, name PATH in it and press its OK
 //   close                 ask the window to close
 //   ended                 wait until the window is gone
@@ -67,6 +69,19 @@ std::string TextOf(HWND window)
     return text;
 }
 
+// A control's text asked of the control itself: GetWindowText of another process's window reads
+// only the caption the system keeps for it, which a rich edit box never sets.
+std::string ShownText(HWND control)
+{
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(control, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(std::min<std::size_t>(copied, length));
+    return text;
+}
+
 std::string ClassOf(HWND window)
 {
     char name[64] = "";
@@ -118,10 +133,25 @@ bool IsSystemDialog(HWND window)
     return ClassOf(window) == "#32770";
 }
 
+HWND WaitForMessageBox()
+{
+    return WaitForTopLevel("message box",
+                           [](HWND window) { return IsSystemDialog(window) && GetDlgItem(window, kMessageTextId); });
+}
+
 HWND FileNameBox(HWND dialog)
 {
     HWND box = GetDlgItem(dialog, kFileNameComboId);
     return box ? box : GetDlgItem(dialog, kFileNameEditId);
+}
+
+// Hands the window a message as the user's action does, and waits until it is handled, or for a
+// little while when its handling waits for the user in turn (a message box it opens), so that
+// each step finds the window as the steps before left it.
+void Deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, 2000, &result);
 }
 
 void PressDialogButton(HWND dialog, int id)
@@ -146,6 +176,8 @@ private:
     void Wait(std::string_view name, const std::string& text) const;
     void Items(std::string_view name) const;
     static void Answer(const std::string& button);
+    void Box();
+    void Frame() const;
     static void File(const std::string& path);
     HWND Current() const;
 
@@ -157,8 +189,8 @@ private:
 int ArgumentsOf(std::string_view verb)
 {
     constexpr std::pair<std::string_view, int> kSteps[] = {
-        {"window", 1}, {"click", 1}, {"menu", 1},   {"type", 2}, {"choose", 2}, {"wait", 2},
-        {"show", 1},   {"items", 1}, {"answer", 1}, {"file", 1}, {"close", 0},  {"ended", 0},
+        {"window", 1}, {"click", 1},  {"menu", 1}, {"type", 2},  {"choose", 2}, {"wait", 2}, {"show", 1},
+        {"items", 1},  {"answer", 1}, {"file", 1}, {"close", 0}, {"ended", 0},  {"box", 0},  {"frame", 0},
     };
     for (const auto& [name, count] : kSteps)
         if (name == verb)
@@ -197,13 +229,17 @@ void Driver::Step(std::string_view verb, std::span<char*> arguments)
     else if (verb == "wait")
         Wait(arguments[0], arguments[1]);
     else if (verb == "show")
-        Print(std::string(arguments[0]) + "|" + TextOf(Control(arguments[0])) + "|");
+        Print(std::string(arguments[0]) + "|" + ShownText(Control(arguments[0])) + "|");
     else if (verb == "items")
         Items(arguments[0]);
     else if (verb == "answer")
         Answer(arguments[0]);
     else if (verb == "file")
         File(arguments[0]);
+    else if (verb == "box")
+        Box();
+    else if (verb == "frame")
+        Frame();
     else if (verb == "close")
         PostMessageA(Current(), WM_CLOSE, 0, 0);
     else if (!WaitUntil([&] { return !IsWindow(Current()); }))
@@ -232,6 +268,8 @@ HWND Driver::Current() const
 HWND Driver::Control(std::string_view name) const
 {
     const HWND window = Current();
+    if (!form_)
+        throw Failure{"a message box has no control " + std::string(name)};
     for (std::size_t i = 0; i < form_->controls.size(); ++i)
         if (form_->controls[i].name == name)
             if (HWND control = GetDlgItem(window, olk::forms::kFirstControlId + int(i)))
@@ -244,14 +282,16 @@ void Driver::Click(std::string_view name) const
     const HWND control = Control(name);
     if (!IsWindowEnabled(control))
         throw Failure{std::string(name) + " is disabled"};
-    PostMessageA(control, BM_CLICK, 0, 0);
+    Deliver(control, BM_CLICK, 0, 0);
 }
 
 void Driver::Menu(std::string_view name) const
 {
+    if (!form_)
+        throw Failure{"a message box has no menu"};
     for (std::size_t i = 0; i < form_->menu.size(); ++i)
         if (form_->menu[i].name == name) {
-            PostMessageA(Current(), WM_COMMAND, MAKEWPARAM(olk::forms::kFirstMenuCommand + int(i), 0), 0);
+            Deliver(Current(), WM_COMMAND, MAKEWPARAM(olk::forms::kFirstMenuCommand + int(i), 0), 0);
             return;
         }
     throw Failure{"the window has no menu entry " + std::string(name)};
@@ -262,9 +302,9 @@ void Driver::Menu(std::string_view name) const
 void Driver::Type(std::string_view name, const std::string& text) const
 {
     const HWND control = Control(name);
-    SendMessageA(control, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    Deliver(control, WM_SETTEXT, 0, LPARAM(text.c_str()));
     if (GetWindowLongA(control, GWL_STYLE) & ES_MULTILINE)
-        SendMessageA(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), EN_CHANGE), LPARAM(control));
+        Deliver(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), EN_CHANGE), LPARAM(control));
 }
 
 void Driver::Choose(std::string_view name, int index) const
@@ -273,14 +313,14 @@ void Driver::Choose(std::string_view name, int index) const
     const bool list = ClassOf(control) == "ListBox";
     SendMessageA(control, list ? LB_SETCURSEL : CB_SETCURSEL, WPARAM(index), 0);
     const WORD notice = list ? LBN_SELCHANGE : CBN_SELCHANGE;
-    SendMessageA(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notice), LPARAM(control));
+    Deliver(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notice), LPARAM(control));
 }
 
 void Driver::Wait(std::string_view name, const std::string& text) const
 {
     const HWND control = Control(name);
-    if (!WaitUntil([&] { return TextOf(control) == text; }))
-        throw Failure{std::string(name) + " shows \"" + TextOf(control) + "\", not \"" + text + "\""};
+    if (!WaitUntil([&] { return ShownText(control) == text; }))
+        throw Failure{std::string(name) + " shows \"" + ShownText(control) + "\", not \"" + text + "\""};
 }
 
 void Driver::Items(std::string_view name) const
@@ -290,19 +330,35 @@ void Driver::Items(std::string_view name) const
     const int count = int(SendMessageA(control, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
     std::string line(name);
     line += '|';
+    // Read as the window's own text, which it keeps wide, and given in the ANSI code page: Wine
+    // hands another process only the first character of an item asked for through the ANSI call.
     for (int i = 0; i < count; ++i) {
-        std::string item(512, '\0');
-        const LRESULT length = SendMessageA(control, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(item.data()));
-        item.resize(length > 0 ? std::size_t(length) : 0);
-        line += item + '|';
+        wchar_t item[512] = L"";
+        SendMessageW(control, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(item));
+        char ansi[1024] = "";
+        WideCharToMultiByte(CP_ACP, 0, item, -1, ansi, sizeof ansi, nullptr, nullptr);
+        line += std::string(ansi) + '|';
     }
     Print(line);
 }
 
+void Driver::Box()
+{
+    window_ = WaitForMessageBox();
+    form_ = nullptr;
+}
+
+void Driver::Frame() const
+{
+    RECT frame{};
+    GetWindowRect(Current(), &frame);
+    Print("frame|" + std::to_string(frame.left) + "|" + std::to_string(frame.top) + "|" +
+          std::to_string(frame.right - frame.left) + "|" + std::to_string(frame.bottom - frame.top) + "|");
+}
+
 void Driver::Answer(const std::string& button)
 {
-    const HWND box = WaitForTopLevel(
-        "message box", [](HWND window) { return IsSystemDialog(window) && GetDlgItem(window, kMessageTextId); });
+    const HWND box = WaitForMessageBox();
     Print("box|" + TextOf(box) + "|" + TextOf(GetDlgItem(box, kMessageTextId)) + "|");
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (ClassOf(child) == "Button" && WithoutMnemonic(TextOf(child)) == button) {
