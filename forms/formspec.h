@@ -80,6 +80,7 @@ struct ControlSpec {
     bool readOnly = false;
     bool isDefault = false; // the button Enter presses
     bool verticalScrollBar = false;
+    bool wrapsLines = true; // a text box breaks a line too long for its width
 };
 
 enum class MenuEntryKind { Menu, Item, Separator };

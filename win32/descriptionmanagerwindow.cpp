@@ -29,7 +29,6 @@ DescriptionManagerWindow::DescriptionManagerWindow(HWND owner)
 {
     // Only the minimise box: the window goes away through Hide.
     DeleteMenu(GetSystemMenu(window_.Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND);
-    PrepareRichEdit(Control(kBox));
     logic_.Open();
     folders_.Directories().OnChanged([this] { files_.SetDirectory(folders_.Directories().Directory()); });
     files_.OnChange([this] { logic_.FileListBoxChange(); });

@@ -62,6 +62,19 @@ DWORD StaticAlignment(forms::Alignment alignment)
     return SS_LEFT;
 }
 
+// A text box is a rich edit, which takes no colour from its parent and tells its changes when
+// asked: the one of Msftedit.dll (4.1) where the system has it, else the one of Riched20.dll (2.0).
+// The library that registers the class stays loaded for the program's life.
+const wchar_t* RichEditClass()
+{
+    static const wchar_t* const name = LoadLibraryW(L"Msftedit.dll") ? MSFTEDIT_CLASS
+        : LoadLibraryW(L"Riched20.dll")                              ? RICHEDIT_CLASSW
+                                                                     : nullptr;
+    if (!name)
+        throw std::runtime_error("the system has no rich edit control");
+    return name;
+}
+
 // The window class and styles that draw a kind of control as Windows draws it.
 Look LookOf(const ControlSpec& control)
 {
@@ -87,8 +100,10 @@ Look LookOf(const ControlSpec& control)
     case ControlKind::Separator: return {WC_STATICW, SS_ETCHEDHORZ, 0};
     case ControlKind::Edit: return {WC_EDITW, DWORD(ES_AUTOHSCROLL) | readOnly, WS_EX_CLIENTEDGE};
     case ControlKind::TextBox:
-        return {MSFTEDIT_CLASS,
-                DWORD(ES_MULTILINE | ES_AUTOVSCROLL) | readOnly | (control.verticalScrollBar ? WS_VSCROLL : 0),
+        return {RichEditClass(),
+                DWORD(ES_MULTILINE | ES_AUTOVSCROLL) | readOnly |
+                    (control.verticalScrollBar ? WS_VSCROLL | ES_DISABLENOSCROLL : 0) |
+                    (control.wrapsLines ? 0 : DWORD(ES_AUTOHSCROLL)),
                 WS_EX_CLIENTEDGE};
     case ControlKind::ComboBox: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL, 0};
     case ControlKind::ListBox:
@@ -124,9 +139,14 @@ void FitClosedHeight(HWND combo, int height)
     }
 }
 
-// A rich edit takes its colours by message, not from its parent.
-void ColourRichEdit(HWND edit, const ControlSpec& control)
+// A rich edit holds plain text as the form's boxes do, breaks lines as the form's box does, tells
+// its changes to its parent and takes its colours by message.
+void SetUpRichEdit(HWND edit, const ControlSpec& control)
 {
+    SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO | TM_MULTICODEPAGE, 0);
+    if (!control.wrapsLines)
+        SendMessageW(edit, EM_SETTARGETDEVICE, 0, 1);
+    SendMessageW(edit, EM_SETEVENTMASK, 0, ENM_CHANGE);
     if (control.background.defined)
         SendMessageW(edit, EM_SETBKGNDCOLOR, 0, LPARAM(Rgb(control.background)));
     if (control.foreground.defined) {
@@ -206,7 +226,7 @@ void FormBuilder::CreateControls(HWND client)
                 SendMessageW(window, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
             }
         if (control.kind == ControlKind::TextBox)
-            ColourRichEdit(window, control);
+            SetUpRichEdit(window, control);
         else if (control.foreground.defined || control.background.defined)
             colours_[window] =
                 Colours{control.foreground, control.background,

@@ -8,7 +8,16 @@ namespace olk::win32 {
 namespace {
 
 constexpr const wchar_t* kWindowClass = L"OLKmixerForm";
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+DWORD StyleWith(FormWindow::TitleBoxes boxes)
+{
+    switch (boxes) {
+    case FormWindow::TitleBoxes::CloseAndMinimise: return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    case FormWindow::TitleBoxes::Close: return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    case FormWindow::TitleBoxes::None: return WS_OVERLAPPED | WS_CAPTION;
+    }
+    return WS_OVERLAPPED | WS_CAPTION;
+}
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 {
@@ -27,14 +36,15 @@ void RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 
 } // namespace
 
-FormWindow::FormWindow(const forms::FormSpec& form, HWND owner) : builder_(form)
+FormWindow::FormWindow(const forms::FormSpec& form, HWND owner, TitleBoxes boxes) : builder_(form)
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     RegisterFormClass(instance, Procedure);
     HMENU menu = builder_.CreateMenuBar();
+    const DWORD style = StyleWith(boxes);
     RECT frame{0, 0, form.clientWidth, form.clientHeight};
-    AdjustWindowRectEx(&frame, kStyle, menu != nullptr, 0);
-    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), kStyle, 0, 0, frame.right - frame.left,
+    AdjustWindowRectEx(&frame, style, menu != nullptr, 0);
+    window_ = CreateWindowExW(0, kWindowClass, Wide(form.title).c_str(), style, 0, 0, frame.right - frame.left,
                               frame.bottom - frame.top, owner, menu, instance, this);
     if (!window_) {
         if (menu)
@@ -69,6 +79,45 @@ void FormWindow::Centre()
     const int left = desktop.left + (desktop.right - desktop.left - (frame.right - frame.left)) / 2;
     const int top = desktop.top + (desktop.bottom - desktop.top - (frame.bottom - frame.top)) / 2;
     SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::RunModal(std::string_view focus, const std::function<void()>& onEscape)
+{
+    HWND owner = GetWindow(window_, GW_OWNER);
+    // Disabled after the window shows, so that the activation passes from the owner to it.
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    if (HWND control = builder_.Control(focus))
+        SetFocus(control);
+    if (owner)
+        EnableWindow(owner, FALSE);
+    modal_ = true;
+    MSG message{};
+    bool quit = false;
+    while (modal_) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        const bool here = message.hwnd == window_ || IsChild(window_, message.hwnd);
+        if (here && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+            if (onEscape)
+                onEscape();
+            continue;
+        }
+        if (IsDialogMessageW(window_, &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    // The owner enabled before the window hides takes the activation back.
+    if (owner)
+        EnableWindow(owner, TRUE);
+    ShowWindow(window_, SW_HIDE);
+    modal_ = false;
+    // The program's end, asked for meanwhile, goes on to the loop the window was shown from.
+    if (quit)
+        PostQuitMessage(static_cast<int>(message.wParam));
 }
 
 LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

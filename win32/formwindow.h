@@ -11,8 +11,12 @@ namespace olk::win32 {
 
 class FormWindow {
 public:
+    // The boxes of the window's title bar.
+    enum class TitleBoxes { CloseAndMinimise, Close, None };
+
     // owner: the window it belongs to (it stays above it and goes with it), null for none.
-    explicit FormWindow(const forms::FormSpec& form, HWND owner = nullptr);
+    explicit FormWindow(const forms::FormSpec& form, HWND owner = nullptr,
+                        TitleBoxes boxes = TitleBoxes::CloseAndMinimise);
     ~FormWindow();
     FormWindow(const FormWindow&) = delete;
     FormWindow& operator=(const FormWindow&) = delete;
@@ -29,6 +33,12 @@ public:
     // Whether destroying the window ends the program: the main window's does.
     void EndProgramOnDestroy(bool ends) { endsProgram_ = ends; }
 
+    // Shows the window over its owner, the owner disabled, the focus in the control named, and
+    // runs the program's messages until EndModal; then hides it. Escape pressed in the window runs
+    // onEscape.
+    void RunModal(std::string_view focus, const std::function<void()>& onEscape);
+    void EndModal() { modal_ = false; }
+
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -37,6 +47,7 @@ private:
     HICON icon_ = nullptr;
     Handler handler_;
     bool endsProgram_ = true;
+    bool modal_ = false;
 };
 
 } // namespace olk::win32

@@ -13,8 +13,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
 {
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&classes);
-    // The rich edit's window class comes with its library.
-    LoadLibraryW(L"Msftedit.dll");
     // The pictures are decoded by a COM component.
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     try {

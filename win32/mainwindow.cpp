@@ -112,6 +112,10 @@ void MainWindow::Command(WPARAM wParam, LPARAM lParam)
         DefaultDirectoryClick();
         return;
     }
+    if (control == "About1" && code == kMenuItem) {
+        About1Click();
+        return;
+    }
     RunNotice(kNotices, *logic_, control, code);
 }
 
@@ -178,6 +182,32 @@ void MainWindow::CloseModalWindow()
     HWND modal = GetLastActivePopup(window_.Handle());
     if (modal && modal != window_.Handle())
         PostMessageW(modal, WM_CLOSE, 0, 0);
+}
+
+void MainWindow::About1Click()
+{
+    about_.ShowModal();
+}
+
+// The editor belongs to the backup that fills it: each backup gets a fresh one.
+void MainWindow::PrepareDescriptionEditor(int fileHandle, const std::string& description)
+{
+    if (!editor_)
+        editor_ =
+            std::make_unique<DescriptionEditorWindow>(window_.Handle(), [this] { logic_->ReceiveFileEditChange(); });
+    editor_->SetFileHandle(fileHandle);
+    editor_->SetText(description);
+}
+
+void MainWindow::ShowDescriptionEditor()
+{
+    if (editor_)
+        editor_->ShowModal();
+}
+
+void MainWindow::FreeDescriptionEditor()
+{
+    editor_.reset();
 }
 
 // The guide opens in the system's viewer for its kind of file.

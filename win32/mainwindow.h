@@ -2,11 +2,13 @@
 // olkmixer.exe's main window: the form's controls, the views the operation threads draw into and
 // the shared main-window logic, which every notice of the controls is handed to. The windows the
 // main window opens besides the progress window, the system's dialogs, the description manager
-// and the default-directory dialog (the fixtures manager, the description editor, the about box)
-// are not made on Windows yet: what the fixture operations write is kept without being shown.
+// and editor, the default-directory dialog and the about box (the fixtures manager) are not made
+// on Windows yet: what the fixture operations write is kept without being shown.
 #include "cli/terminalfixtures.h"
 #include "forms/mainwindowlogic.h"
+#include "win32/aboutbox.h"
 #include "win32/choosedirectorywindow.h"
+#include "win32/descriptioneditorwindow.h"
 #include "win32/descriptionmanagerwindow.h"
 #include "win32/formwindow.h"
 #include "win32/progresswindow.h"
@@ -40,9 +42,9 @@ public:
     void CloseModalWindow() override;
     void ShowUserGuide(const std::string& file) override;
     void FreeDescriptionManager() override { descriptionManager_.reset(); }
-    void PrepareDescriptionEditor(int, const std::string&) override {}
-    void ShowDescriptionEditor() override {}
-    void FreeDescriptionEditor() override {}
+    void PrepareDescriptionEditor(int fileHandle, const std::string& description) override;
+    void ShowDescriptionEditor() override;
+    void FreeDescriptionEditor() override;
 
     // FixturesPanel
     FixturesView& View() override { return fixtures_; }
@@ -64,6 +66,7 @@ private:
     void Command(WPARAM wParam, LPARAM lParam);
     void ManageDescriptionClick();
     void DefaultDirectoryClick();
+    void About1Click();
 
     FormWindow window_;
     Win32FormView form_{window_};
@@ -80,6 +83,8 @@ private:
     std::unique_ptr<ChooseDirectoryWindow> chooseDirectory_;
     // Made at its first use and kept until Exit, so edits left in it survive hiding it.
     std::unique_ptr<DescriptionManagerWindow> descriptionManager_;
+    std::unique_ptr<DescriptionEditorWindow> editor_; // the running backup's, while it has one
+    AboutBox about_{window_.Handle()};
 };
 
 } // namespace olk::win32

@@ -4,12 +4,6 @@
 
 namespace olk::win32 {
 
-void PrepareRichEdit(HWND box)
-{
-    SendMessageW(box, EM_SETTEXTMODE, TM_PLAINTEXT | TM_MULTILEVELUNDO, 0);
-    SendMessageW(box, EM_SETEVENTMASK, 0, ENM_CHANGE);
-}
-
 void SetRichEditActive(HWND box, bool active)
 {
     EnableWindow(box, active);

@@ -1,5 +1,7 @@
 #include "win32/win32formview.h"
 
+#include <richedit.h>
+
 #include <stdexcept>
 
 namespace olk::win32 {
@@ -145,14 +147,17 @@ void Win32FormView::SetReadOnly(std::string_view control, bool readOnly)
 }
 
 // The character before the caret is selected and replaced by nothing, as an edit the box can
-// undo.
+// undo. A multi-line box is a rich edit, whose places count a line break as one character where
+// its text has two.
 void Win32FormView::TakeBackTyped(std::string_view control)
 {
     const Quietly quiet(*this);
     HWND box = Control(control);
     DWORD start = 0;
     SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
-    const auto length = static_cast<DWORD>(GetWindowTextLengthA(box));
+    GETTEXTLENGTHEX characters{GTL_NUMCHARS | GTL_PRECISE, 1200}; // 1200: counted in UTF-16
+    const auto length =
+        static_cast<DWORD>(SendMessageW(box, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&characters), 0));
     const DWORD end = start > 0 ? start : length;
     if (end == 0)
         return;

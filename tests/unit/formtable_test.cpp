@@ -148,6 +148,7 @@ constexpr const char* kDialog = R"(<?xml version="1.0" encoding="UTF-8"?>
    <property name="readOnly"><bool>true</bool></property>
    <property name="focusPolicy"><enum>Qt::NoFocus</enum></property>
    <property name="verticalScrollBarPolicy"><enum>Qt::ScrollBarAlwaysOn</enum></property>
+   <property name="lineWrapMode"><enum>QTextEdit::NoWrap</enum></property>
   </widget>
   <widget class="QFrame" name="Line">
    <property name="geometry"><rect><x>0</x><y>198</y><width>300</width><height>2</height></rect></property>
@@ -226,6 +227,7 @@ TEST(FormReaderTest, ReadsEachControlAsTheQtFormHasIt)
     EXPECT_TRUE(notes->readOnly);
     EXPECT_FALSE(notes->tabStop);
     EXPECT_TRUE(notes->verticalScrollBar);
+    EXPECT_FALSE(notes->wrapsLines);
 
     EXPECT_EQ(ui.form.Find("Line")->kind, ControlKind::Separator);
     EXPECT_EQ(ui.form.Find("Line")->frame, forms::Frame::None);

@@ -152,7 +152,7 @@ void WriteSource(std::span<const UiForm> forms, const std::string& headerName, s
                     << ", .enabled = " << Bool(c.enabled) << ", .checked = " << Bool(c.checked)
                     << ", .visible = " << Bool(c.visible) << ", .readOnly = " << Bool(c.readOnly)
                     << ", .isDefault = " << Bool(c.isDefault) << ", .verticalScrollBar = " << Bool(c.verticalScrollBar)
-                    << "},\n";
+                    << ", .wrapsLines = " << Bool(c.wrapsLines) << "},\n";
             out << "};\n";
         }
         if (!form.menu.empty()) {

@@ -451,6 +451,7 @@ private:
         control.readOnly = BoolProperty(widget, "readOnly", false);
         control.isDefault = BoolProperty(widget, "default", false);
         control.verticalScrollBar = EnumProperty(widget, "verticalScrollBarPolicy") == "Qt::ScrollBarAlwaysOn";
+        control.wrapsLines = !EnumProperty(widget, "lineWrapMode").ends_with("::NoWrap");
         return control;
     }
 
