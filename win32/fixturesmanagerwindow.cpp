@@ -28,6 +28,12 @@ FixturesManagerWindow::FixturesManagerWindow(HWND owner, FixturesHost& host, Mes
     window_.EndProgramOnDestroy(false);
     // Owned by the main window, it stays above it and goes with it.
     SetWindowLongPtrW(window_.Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    // A dialog's frame, as the Qt window's: a close box only, since a window that goes with its
+    // owner is not minimised on its own.
+    const LONG_PTR style = GetWindowLongPtrW(window_.Handle(), GWL_STYLE);
+    SetWindowLongPtrW(window_.Handle(), GWL_STYLE, style & ~LONG_PTR(WS_MINIMIZEBOX));
+    SetWindowPos(window_.Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     window_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) { return Handle(message, wParam, lParam); });
 }
 
