@@ -10,13 +10,19 @@
 namespace olk::cli {
 namespace {
 
-// Held while a request is answered, so that the views cannot go while one is cancelled.
-constinit std::mutex answeringMutex;
+// Held while a request is answered, so that the views cannot go while one is cancelled. Never
+// destroyed: a request may come while the program's statics are being destroyed.
+std::mutex& AnsweringMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
 constinit TerminalViews* answeringViews = nullptr;
 
 void AnswerInterrupt()
 {
-    const std::lock_guard lock(answeringMutex);
+    const std::lock_guard lock(AnsweringMutex());
     if (answeringViews && answeringViews->CancelRunning())
         return;
     file::RemoveUnfinished();
@@ -29,13 +35,13 @@ InterruptsTakenOver::InterruptsTakenOver(TerminalViews& views)
 {
     static std::once_flag watching;
     std::call_once(watching, [] { WatchEndRequests(AnswerInterrupt); });
-    const std::lock_guard lock(answeringMutex);
+    const std::lock_guard lock(AnsweringMutex());
     answeringViews = &views;
 }
 
 InterruptsTakenOver::~InterruptsTakenOver()
 {
-    const std::lock_guard lock(answeringMutex);
+    const std::lock_guard lock(AnsweringMutex());
     answeringViews = nullptr;
 }
 

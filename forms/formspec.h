@@ -117,6 +117,9 @@ struct FormSpec {
 // The identifier a toolkit gives a form's first control; each next control's is one more, in the
 // table's order, so a control found by identifier is found in the table.
 inline constexpr int kFirstControlId = 100;
+// The command a toolkit gives a form's first menu entry; each next entry's is one more, in the
+// table's order.
+inline constexpr int kFirstMenuCommand = 1000;
 
 // Every form of the program, made from its Designer file.
 std::span<const FormSpec* const> AllForms();

@@ -270,8 +270,8 @@ HMENU FormBuilder::CreateMenuBar() const
             break;
         }
         case forms::MenuEntryKind::Item:
-            AppendMenuW(into, MF_STRING | (entry.checked ? MF_CHECKED : MF_UNCHECKED), UINT_PTR(kFirstMenuCommand + i),
-                        text.c_str());
+            AppendMenuW(into, MF_STRING | (entry.checked ? MF_CHECKED : MF_UNCHECKED),
+                        UINT_PTR(forms::kFirstMenuCommand + i), text.c_str());
             break;
         case forms::MenuEntryKind::Separator: AppendMenuW(into, MF_SEPARATOR, 0, nullptr); break;
         }

@@ -18,9 +18,6 @@ std::wstring Wide(std::string_view text);
 
 class FormBuilder {
 public:
-    // The first menu entry's command; each next entry's is one more, in the table's order.
-    static constexpr int kFirstMenuCommand = 1000;
-
     explicit FormBuilder(const forms::FormSpec& form);
     ~FormBuilder();
     FormBuilder(const FormBuilder&) = delete;

@@ -48,7 +48,7 @@ UINT Win32FormView::MenuCommand(std::string_view control) const
     const auto menu = window_.Controls().Form().menu;
     for (std::size_t i = 0; i < menu.size(); ++i)
         if (menu[i].kind == forms::MenuEntryKind::Item && menu[i].name == control)
-            return UINT(FormBuilder::kFirstMenuCommand) + UINT(i);
+            return UINT(forms::kFirstMenuCommand) + UINT(i);
     return 0;
 }
 
@@ -57,7 +57,7 @@ std::string_view Win32FormView::CommandSource(WPARAM wParam, LPARAM lParam) cons
     const int id = LOWORD(wParam);
     const forms::FormSpec& form = window_.Controls().Form();
     if (lParam == 0 && HIWORD(wParam) == 0) {
-        const int entry = id - FormBuilder::kFirstMenuCommand;
+        const int entry = id - forms::kFirstMenuCommand;
         if (entry >= 0 && std::size_t(entry) < form.menu.size())
             return form.menu[std::size_t(entry)].name;
         return {};

@@ -1,65 +1,338 @@
-// olkmixer-windowdriver CLICK WATCH: drives the Windows main window as a user would. Waits for
-// the window, presses the button named CLICK, waits up to a minute for the control named WATCH
-// to change its text, prints that text between bars, then closes the window:
-//   WATCH|TEXT|
-// The controls are found by their object names through the form's table, as the window made
-// them. The text is printed as the window holds it, in the ANSI code page.
+// olkmixer-windowdriver STEP...: drives the Windows window from outside, as a user would, for
+// the scenarios under Wine. Each step is a word and its arguments; a step that waits gives up
+// after a minute, says which step failed and why, and the driver exits 1.
+//   window TITLE          wait for a visible window titled TITLE; later steps address it
+//   click CONTROL         press a button, check box or radio button
+//   menu ITEM             choose the menu entry named ITEM
+//   type CONTROL TEXT     set an edit's text, told to its window as typing is
+//   choose CONTROL INDEX  choose a list's or drop-down list's item, as a user's choice
+//   wait CONTROL TEXT     wait until the control shows TEXT
+//   show CONTROL          print CONTROL|TEXT|
+//   items CONTROL         print CONTROL|ITEM|ITEM|...|
+//   answer BUTTON         wait for a message box, print box|TITLE|TEXT|, press BUTTON ("Yes")
+//   file PATH             wait for an Open or Save dialog, name PATH in it and press its OK
+//   close                 ask the window to close
+//   ended                 wait until the window is gone
+// Its last line is "ended STATUS", for whoever waits for it without waiting for the process.
+// Controls and menu entries are found by their object names through the window's form table,
+// as the window made them. Texts are printed as the window holds them, in the ANSI code page.
 #include "forms/formtables.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace {
 
-using olk::forms::kOLKmixerForm;
+using olk::forms::FormSpec;
 
-HWND ControlOf(HWND window, std::string_view name)
+constexpr int kTries = 600; // a minute, a tenth of a second at a time
+// The controls the system's message boxes and file dialogs carry: the message's text, and the
+// file name box (a drop-down in the newer dialog, an edit in the older one).
+constexpr int kMessageTextId = 0xFFFF;
+constexpr int kFileNameComboId = 1148;
+constexpr int kFileNameEditId = 1152;
+
+struct Failure {
+    std::string why;
+};
+
+bool WaitUntil(const std::function<bool()>& done)
 {
-    for (std::size_t i = 0; i < kOLKmixerForm.controls.size(); ++i)
-        if (kOLKmixerForm.controls[i].name == name)
-            return GetDlgItem(window, olk::forms::kFirstControlId + static_cast<int>(i));
-    return nullptr;
+    for (int tries = 0; tries < kTries; ++tries) {
+        if (done())
+            return true;
+        Sleep(100);
+    }
+    return done();
 }
 
-std::string TextOf(HWND control)
+std::string TextOf(HWND window)
 {
-    char text[512] = "";
-    GetWindowTextA(control, text, sizeof text);
+    std::string text(GetWindowTextLengthA(window) + 1, '\0');
+    text.resize(GetWindowTextA(window, text.data(), int(text.size())));
     return text;
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string WithoutMnemonic(std::string text)
+{
+    std::erase(text, '&');
+    return text;
+}
+
+void Print(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// The first visible top-level window that passes the check.
+HWND FindTopLevel(const std::function<bool(HWND)>& wanted)
+{
+    struct Search {
+        const std::function<bool(HWND)>& wanted;
+        HWND found = nullptr;
+    } search{wanted};
+    EnumWindows(
+        [](HWND window, LPARAM searchAddress) -> BOOL {
+            auto& into = *reinterpret_cast<Search*>(searchAddress);
+            if (!IsWindowVisible(window) || !into.wanted(window))
+                return TRUE;
+            into.found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND WaitForTopLevel(const std::string& what, const std::function<bool(HWND)>& wanted)
+{
+    HWND found = nullptr;
+    if (!WaitUntil([&] { return (found = FindTopLevel(wanted)) != nullptr; }))
+        throw Failure{"no " + what + " appeared"};
+    return found;
+}
+
+bool IsSystemDialog(HWND window)
+{
+    return ClassOf(window) == "#32770";
+}
+
+HWND FileNameBox(HWND dialog)
+{
+    HWND box = GetDlgItem(dialog, kFileNameComboId);
+    return box ? box : GetDlgItem(dialog, kFileNameEditId);
+}
+
+void PressDialogButton(HWND dialog, int id)
+{
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(GetDlgItem(dialog, id)));
+    if (!WaitUntil([&] { return !IsWindow(dialog); }))
+        throw Failure{"the dialog stayed after its button was pressed"};
+}
+
+class Driver {
+public:
+    void Run(std::span<char*> steps);
+
+private:
+    void Step(std::string_view verb, std::span<char*> arguments);
+    void Window(const std::string& title);
+    HWND Control(std::string_view name) const;
+    void Click(std::string_view name) const;
+    void Menu(std::string_view name) const;
+    void Type(std::string_view name, const std::string& text) const;
+    void Choose(std::string_view name, int index) const;
+    void Wait(std::string_view name, const std::string& text) const;
+    void Items(std::string_view name) const;
+    static void Answer(const std::string& button);
+    static void File(const std::string& path);
+    HWND Current() const;
+
+    HWND window_ = nullptr;
+    const FormSpec* form_ = nullptr;
+};
+
+// How many arguments each step takes.
+int ArgumentsOf(std::string_view verb)
+{
+    constexpr std::pair<std::string_view, int> kSteps[] = {
+        {"window", 1}, {"click", 1}, {"menu", 1},   {"type", 2}, {"choose", 2}, {"wait", 2},
+        {"show", 1},   {"items", 1}, {"answer", 1}, {"file", 1}, {"close", 0},  {"ended", 0},
+    };
+    for (const auto& [name, count] : kSteps)
+        if (name == verb)
+            return count;
+    return -1;
+}
+
+void Driver::Run(std::span<char*> steps)
+{
+    while (!steps.empty()) {
+        const std::string_view verb = steps.front();
+        const int count = ArgumentsOf(verb);
+        if (count < 0 || steps.size() < std::size_t(count) + 1)
+            throw Failure{"no step " + std::string(verb) + " with its arguments"};
+        try {
+            Step(verb, steps.subspan(1, std::size_t(count)));
+        } catch (const Failure& failure) {
+            throw Failure{std::string(verb) + ": " + failure.why};
+        }
+        steps = steps.subspan(std::size_t(count) + 1);
+    }
+}
+
+void Driver::Step(std::string_view verb, std::span<char*> arguments)
+{
+    if (verb == "window")
+        Window(arguments[0]);
+    else if (verb == "click")
+        Click(arguments[0]);
+    else if (verb == "menu")
+        Menu(arguments[0]);
+    else if (verb == "type")
+        Type(arguments[0], arguments[1]);
+    else if (verb == "choose")
+        Choose(arguments[0], std::atoi(arguments[1]));
+    else if (verb == "wait")
+        Wait(arguments[0], arguments[1]);
+    else if (verb == "show")
+        Print(std::string(arguments[0]) + "|" + TextOf(Control(arguments[0])) + "|");
+    else if (verb == "items")
+        Items(arguments[0]);
+    else if (verb == "answer")
+        Answer(arguments[0]);
+    else if (verb == "file")
+        File(arguments[0]);
+    else if (verb == "close")
+        PostMessageA(Current(), WM_CLOSE, 0, 0);
+    else if (!WaitUntil([&] { return !IsWindow(Current()); }))
+        throw Failure{"the window stayed"};
+}
+
+void Driver::Window(const std::string& title)
+{
+    form_ = nullptr;
+    for (const FormSpec* form : olk::forms::AllForms())
+        if (form->title == title)
+            form_ = form;
+    if (!form_)
+        throw Failure{"no form is titled " + title};
+    window_ = WaitForTopLevel("window " + title,
+                              [&](HWND window) { return !IsSystemDialog(window) && TextOf(window) == title; });
+}
+
+HWND Driver::Current() const
+{
+    if (!window_)
+        throw Failure{"no window named before"};
+    return window_;
+}
+
+HWND Driver::Control(std::string_view name) const
+{
+    const HWND window = Current();
+    for (std::size_t i = 0; i < form_->controls.size(); ++i)
+        if (form_->controls[i].name == name)
+            if (HWND control = GetDlgItem(window, olk::forms::kFirstControlId + int(i)))
+                return control;
+    throw Failure{"the window has no control " + std::string(name)};
+}
+
+void Driver::Click(std::string_view name) const
+{
+    const HWND control = Control(name);
+    if (!IsWindowEnabled(control))
+        throw Failure{std::string(name) + " is disabled"};
+    PostMessageA(control, BM_CLICK, 0, 0);
+}
+
+void Driver::Menu(std::string_view name) const
+{
+    for (std::size_t i = 0; i < form_->menu.size(); ++i)
+        if (form_->menu[i].name == name) {
+            PostMessageA(Current(), WM_COMMAND, MAKEWPARAM(olk::forms::kFirstMenuCommand + int(i), 0), 0);
+            return;
+        }
+    throw Failure{"the window has no menu entry " + std::string(name)};
+}
+
+// A one-line edit tells its window of a text set from outside as of one typed; a box of several
+// lines does not, so the driver tells it.
+void Driver::Type(std::string_view name, const std::string& text) const
+{
+    const HWND control = Control(name);
+    SendMessageA(control, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    if (GetWindowLongA(control, GWL_STYLE) & ES_MULTILINE)
+        SendMessageA(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), EN_CHANGE), LPARAM(control));
+}
+
+void Driver::Choose(std::string_view name, int index) const
+{
+    const HWND control = Control(name);
+    const bool list = ClassOf(control) == "ListBox";
+    SendMessageA(control, list ? LB_SETCURSEL : CB_SETCURSEL, WPARAM(index), 0);
+    const WORD notice = list ? LBN_SELCHANGE : CBN_SELCHANGE;
+    SendMessageA(Current(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), notice), LPARAM(control));
+}
+
+void Driver::Wait(std::string_view name, const std::string& text) const
+{
+    const HWND control = Control(name);
+    if (!WaitUntil([&] { return TextOf(control) == text; }))
+        throw Failure{std::string(name) + " shows \"" + TextOf(control) + "\", not \"" + text + "\""};
+}
+
+void Driver::Items(std::string_view name) const
+{
+    const HWND control = Control(name);
+    const bool list = ClassOf(control) == "ListBox";
+    const int count = int(SendMessageA(control, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+    std::string line(name);
+    line += '|';
+    for (int i = 0; i < count; ++i) {
+        std::string item(512, '\0');
+        const LRESULT length = SendMessageA(control, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(item.data()));
+        item.resize(length > 0 ? std::size_t(length) : 0);
+        line += item + '|';
+    }
+    Print(line);
+}
+
+void Driver::Answer(const std::string& button)
+{
+    const HWND box = WaitForTopLevel(
+        "message box", [](HWND window) { return IsSystemDialog(window) && GetDlgItem(window, kMessageTextId); });
+    Print("box|" + TextOf(box) + "|" + TextOf(GetDlgItem(box, kMessageTextId)) + "|");
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassOf(child) == "Button" && WithoutMnemonic(TextOf(child)) == button) {
+            PressDialogButton(box, GetDlgCtrlID(child));
+            return;
+        }
+    throw Failure{"the message box has no button " + button};
+}
+
+void Driver::File(const std::string& path)
+{
+    const HWND dialog =
+        WaitForTopLevel("file dialog", [](HWND window) { return IsSystemDialog(window) && FileNameBox(window); });
+    SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, LPARAM(path.c_str()));
+    PressDialogButton(dialog, IDOK);
+}
+
+int RunSteps(std::span<char*> steps)
+{
+    if (steps.empty()) {
+        std::fprintf(stderr, "usage: olkmixer-windowdriver STEP...\n");
+        return 2;
+    }
+    try {
+        Driver().Run(steps);
+    } catch (const Failure& failure) {
+        std::fprintf(stderr, "olkmixer-windowdriver: %s\n", failure.why.c_str());
+        std::fflush(stderr);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: olkmixer-windowdriver CLICK WATCH\n");
-        return 2;
-    }
-    const std::string title(kOLKmixerForm.title);
-    HWND window = nullptr;
-    for (int tries = 0; tries < 600 && !(window && IsWindowVisible(window)); ++tries) {
-        Sleep(100);
-        window = FindWindowA(nullptr, title.c_str());
-    }
-    HWND click = window ? ControlOf(window, argv[1]) : nullptr;
-    HWND watch = window ? ControlOf(window, argv[2]) : nullptr;
-    if (!click || !watch) {
-        std::fprintf(stderr, "no window with %s and %s appeared\n", argv[1], argv[2]);
-        return 1;
-    }
-    const std::string before = TextOf(watch);
-    SendMessageA(click, BM_CLICK, 0, 0);
-    std::string now = before;
-    for (int tries = 0; tries < 600 && now == before; ++tries) {
-        Sleep(100);
-        now = TextOf(watch);
-    }
-    std::printf("%s|%s|\n", argv[2], now.c_str());
-    std::fflush(stdout);
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    return now == before ? 1 : 0;
+    const int status = RunSteps(std::span<char*>(argv + 1, std::size_t(argc - 1)));
+    Print("ended " + std::to_string(status));
+    return status;
 }
