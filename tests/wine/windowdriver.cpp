@@ -20,6 +20,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -52,11 +53,36 @@ bool WaitUntil(const std::function<bool()>& done)
     return done();
 }
 
+std::string Ansi(const std::wstring& wide)
+{
+    if (wide.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(std::size_t(length > 0 ? length : 0), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), text.data(), length, nullptr, nullptr);
+    return text;
+}
+
 std::string TextOf(HWND window)
 {
     std::string text(GetWindowTextLengthA(window) + 1, '\0');
     text.resize(GetWindowTextA(window, text.data(), int(text.size())));
     return text;
+}
+
+// A control's text asked of the control itself: for a window of another process GetWindowText
+// reads only the text the system keeps, which a rich edit never gives it. The Unicode message is
+// the one the system carries between processes whole.
+std::string ControlText(HWND control)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return TextOf(control);
+    std::wstring text(std::size_t(length) + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(control, WM_GETTEXT, WPARAM(text.size()), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(std::min(std::size_t(copied), std::size_t(length)));
+    return Ansi(text);
 }
 
 std::string ClassOf(HWND window)
@@ -189,7 +215,7 @@ void Driver::Step(std::string_view verb, std::span<char*> arguments)
     else if (verb == "wait")
         Wait(arguments[0], arguments[1]);
     else if (verb == "show")
-        Print(std::string(arguments[0]) + "|" + TextOf(Control(arguments[0])) + "|");
+        Print(std::string(arguments[0]) + "|" + ControlText(Control(arguments[0])) + "|");
     else if (verb == "items")
         Items(arguments[0]);
     else if (verb == "answer")
@@ -271,8 +297,8 @@ void Driver::Choose(std::string_view name, int index) const
 void Driver::Wait(std::string_view name, const std::string& text) const
 {
     const HWND control = Control(name);
-    if (!WaitUntil([&] { return TextOf(control) == text; }))
-        throw Failure{std::string(name) + " shows \"" + TextOf(control) + "\", not \"" + text + "\""};
+    if (!WaitUntil([&] { return ControlText(control) == text; }))
+        throw Failure{std::string(name) + " shows \"" + ControlText(control) + "\", not \"" + text + "\""};
 }
 
 void Driver::Items(std::string_view name) const
@@ -283,10 +309,10 @@ void Driver::Items(std::string_view name) const
     std::string line(name);
     line += '|';
     for (int i = 0; i < count; ++i) {
-        std::string item(512, '\0');
-        const LRESULT length = SendMessageA(control, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(item.data()));
+        std::wstring item(512, L'\0');
+        const LRESULT length = SendMessageW(control, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(item.data()));
         item.resize(length > 0 ? std::size_t(length) : 0);
-        line += item + '|';
+        line += Ansi(item) + '|';
     }
     Print(line);
 }
