@@ -73,8 +73,19 @@ listed=$(drive window Quorbel click ButtonFixture \
     window "Fixtures manager" wait Free_mem "195 KB" items ListFixtures) || status=1
 expect "the desk's list" "ListFixtures|Beam 5R|WASH 575|" "$listed"
 
-saved=$(drive window "Fixtures manager" choose ListFixtures 1 wait MemoFixtureDescription $'Moving wash\r\n' \
-    click ButtonSave file "$(windows_path "$work/saved.FXT")" answer OK) || status=1
+# A choice made while the list's operation is still ending starts nothing, and the user chooses
+# again; the fixture has come down once its text shows.
+for _ in $(seq 5); do
+    drive window "Fixtures manager" choose ListFixtures 1 || status=1
+    for _ in $(seq 20); do
+        shown=$(drive window "Fixtures manager" show MemoFixtureDescription) || status=1
+        [ "$shown" = $'MemoFixtureDescription|Moving wash\n|' ] && break 2
+        sleep 0.5
+    done
+done
+expect "the fixture's text" $'MemoFixtureDescription|Moving wash\n|' "$shown"
+saved=$(drive window "Fixtures manager" enabled ButtonSave click ButtonSave \
+    file "$(windows_path "$work/saved.FXT")" answer OK) || status=1
 expect "saving" "box|Information|The Fixture has been saved !|" "$saved"
 cmp "$work/wash.FXT" "$work/saved.FXT" || status=1
 

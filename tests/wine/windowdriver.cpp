@@ -7,6 +7,7 @@
 //   type CONTROL TEXT     set an edit's text, told to its window as typing is
 //   choose CONTROL INDEX  choose a list's or drop-down list's item, as a user's choice
 //   wait CONTROL TEXT     wait until the control shows TEXT
+//   enabled CONTROL       wait until the control and its window take input
 //   show CONTROL          print CONTROL|TEXT|
 //   items CONTROL         print CONTROL|ITEM|ITEM|...|
 //   answer BUTTON         wait for a message box, print box|TITLE|TEXT|, press BUTTON ("Yes")
@@ -162,6 +163,7 @@ private:
     void Type(std::string_view name, const std::string& text) const;
     void Choose(std::string_view name, int index) const;
     void Wait(std::string_view name, const std::string& text) const;
+    void Enabled(std::string_view name) const;
     void Items(std::string_view name) const;
     static void Answer(const std::string& button);
     static void File(const std::string& path);
@@ -175,8 +177,8 @@ private:
 int ArgumentsOf(std::string_view verb)
 {
     constexpr std::pair<std::string_view, int> kSteps[] = {
-        {"window", 1}, {"click", 1}, {"menu", 1},   {"type", 2}, {"choose", 2}, {"wait", 2},
-        {"show", 1},   {"items", 1}, {"answer", 1}, {"file", 1}, {"close", 0},  {"ended", 0},
+        {"window", 1}, {"click", 1},  {"menu", 1}, {"type", 2},  {"choose", 2}, {"wait", 2},    {"show", 1},
+        {"items", 1},  {"answer", 1}, {"file", 1}, {"close", 0}, {"ended", 0},  {"enabled", 1},
     };
     for (const auto& [name, count] : kSteps)
         if (name == verb)
@@ -214,6 +216,8 @@ void Driver::Step(std::string_view verb, std::span<char*> arguments)
         Choose(arguments[0], std::atoi(arguments[1]));
     else if (verb == "wait")
         Wait(arguments[0], arguments[1]);
+    else if (verb == "enabled")
+        Enabled(arguments[0]);
     else if (verb == "show")
         Print(std::string(arguments[0]) + "|" + ControlText(Control(arguments[0])) + "|");
     else if (verb == "items")
@@ -299,6 +303,13 @@ void Driver::Wait(std::string_view name, const std::string& text) const
     const HWND control = Control(name);
     if (!WaitUntil([&] { return ControlText(control) == text; }))
         throw Failure{std::string(name) + " shows \"" + ControlText(control) + "\", not \"" + text + "\""};
+}
+
+void Driver::Enabled(std::string_view name) const
+{
+    const HWND control = Control(name);
+    if (!WaitUntil([&] { return IsWindowEnabled(control) && IsWindowEnabled(Current()); }))
+        throw Failure{std::string(name) + " stayed disabled"};
 }
 
 void Driver::Items(std::string_view name) const
