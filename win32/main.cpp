@@ -25,8 +25,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show)
         window.Open((GetAsyncKeyState(VK_F12) & 0x8000) != 0, arguments);
         MSG message{};
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            // Tab and the mnemonics move through the controls of whichever form the message is for.
-            if (IsDialogMessageW(GetAncestor(message.hwnd, GA_ROOT), &message))
+            // Tab and the arrow keys move between the controls of whichever window has them.
+            if (HWND top = GetAncestor(message.hwnd, GA_ROOT); top && IsDialogMessageW(top, &message))
                 continue;
             TranslateMessage(&message);
             DispatchMessageW(&message);

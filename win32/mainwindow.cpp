@@ -30,21 +30,21 @@ std::unique_ptr<WindowBaudBar> BaudBarOf(const FormBuilder& controls)
     return std::make_unique<WindowBaudBar>(controls.Control("GreenBar"), frame->formRect.y, frame->formRect.height);
 }
 
-constexpr WORD kMenuItem = 0;
+using MainNotice = Notice<MainWindowLogic>;
 
 constexpr std::array kNotices{
-    Notice{"Start", BN_CLICKED, &MainWindowLogic::StartClick},
-    Notice{"ButtonInfo", BN_CLICKED, &MainWindowLogic::ButtonInfoClick},
-    Notice{"ButtonFixture", BN_CLICKED, &MainWindowLogic::ButtonFixtureClick},
-    Notice{"Bye", BN_CLICKED, &MainWindowLogic::ByeClick},
-    Notice{"BrowseSend", BN_CLICKED, &MainWindowLogic::BrowseSendClick},
-    Notice{"BrowseReceive", BN_CLICKED, &MainWindowLogic::BrowseReceiveClick},
-    Notice{"AlwaysBackup", BN_CLICKED, &MainWindowLogic::AlwaysBackupClick},
-    Notice{"SendFileEdit", EN_CHANGE, &MainWindowLogic::SendFileEditChange},
-    Notice{"ReceiveFileEdit", EN_CHANGE, &MainWindowLogic::ReceiveFileEditChange},
-    Notice{"Always", kMenuItem, &MainWindowLogic::AlwaysClick},
-    Notice{"Never", kMenuItem, &MainWindowLogic::NeverClick},
-    Notice{"Contents1", kMenuItem, &MainWindowLogic::Contents1Click},
+    MainNotice{"Start", BN_CLICKED, &MainWindowLogic::StartClick},
+    MainNotice{"ButtonInfo", BN_CLICKED, &MainWindowLogic::ButtonInfoClick},
+    MainNotice{"ButtonFixture", BN_CLICKED, &MainWindowLogic::ButtonFixtureClick},
+    MainNotice{"Bye", BN_CLICKED, &MainWindowLogic::ByeClick},
+    MainNotice{"BrowseSend", BN_CLICKED, &MainWindowLogic::BrowseSendClick},
+    MainNotice{"BrowseReceive", BN_CLICKED, &MainWindowLogic::BrowseReceiveClick},
+    MainNotice{"AlwaysBackup", BN_CLICKED, &MainWindowLogic::AlwaysBackupClick},
+    MainNotice{"SendFileEdit", EN_CHANGE, &MainWindowLogic::SendFileEditChange},
+    MainNotice{"ReceiveFileEdit", EN_CHANGE, &MainWindowLogic::ReceiveFileEditChange},
+    MainNotice{"Always", kMenuItem, &MainWindowLogic::AlwaysClick},
+    MainNotice{"Never", kMenuItem, &MainWindowLogic::NeverClick},
+    MainNotice{"Contents1", kMenuItem, &MainWindowLogic::Contents1Click},
 };
 
 } // namespace
@@ -55,6 +55,7 @@ MainWindow::MainWindow() : window_(forms::kOLKmixerForm), greenBar_(BaudBarOf(wi
         form_, *this, *this, files_, *greenBar_, Views{uiThread_, progress_, dialogs_, cursor_}, ProgramDirectory()});
     chooseDirectory_ = std::make_unique<ChooseDirectoryWindow>(
         window_.Handle(), [this](const std::string& path) { logic_->SetDefaultDirectory(path); });
+    fixtures_ = std::make_unique<FixturesManagerWindow>(window_.Handle(), *logic_, dialogs_);
     window_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) { return Handle(message, wParam, lParam); });
 }
 
@@ -177,10 +178,11 @@ void MainWindow::Close()
     PostMessageW(window_.Handle(), WM_CLOSE, 0, 0);
 }
 
+// A modal window disables the main window; the fixtures manager, a window it owns too, does not.
 void MainWindow::CloseModalWindow()
 {
     HWND modal = GetLastActivePopup(window_.Handle());
-    if (modal && modal != window_.Handle())
+    if (modal && modal != window_.Handle() && !IsWindowEnabled(window_.Handle()))
         PostMessageW(modal, WM_CLOSE, 0, 0);
 }
 
@@ -214,6 +216,51 @@ void MainWindow::FreeDescriptionEditor()
 void MainWindow::ShowUserGuide(const std::string& file)
 {
     ShellExecuteA(window_.Handle(), "open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+FixturesView& MainWindow::View()
+{
+    return fixtures_->Logic();
+}
+
+void MainWindow::Show()
+{
+    fixtures_->Show();
+}
+
+void MainWindow::Hide()
+{
+    fixtures_->Hide();
+}
+
+void MainWindow::UnlockAfterOperation()
+{
+    fixtures_->Logic().UnlockAfterOperation();
+}
+
+bool MainWindow::AddRequested() const
+{
+    return fixtures_->Logic().AddRequested();
+}
+
+void MainWindow::ClearAddRequest()
+{
+    fixtures_->Logic().ClearAddRequest();
+}
+
+int32_t MainWindow::DownloadedUnits() const
+{
+    return fixtures_->Logic().DownloadedUnits();
+}
+
+const std::vector<uint8_t>& MainWindow::DownloadedFixture() const
+{
+    return fixtures_->Logic().DownloadedFixture();
+}
+
+const std::string& MainWindow::SelectedFixtureName() const
+{
+    return fixtures_->Logic().SelectedFixtureName();
 }
 
 } // namespace olk::win32

@@ -1,15 +1,14 @@
 #pragma once
 // olkmixer.exe's main window: the form's controls, the views the operation threads draw into and
 // the shared main-window logic, which every notice of the controls is handed to. The windows the
-// main window opens besides the progress window, the system's dialogs, the description manager
-// and editor, the default-directory dialog and the about box (the fixtures manager) are not made
-// on Windows yet: what the fixture operations write is kept without being shown.
-#include "cli/terminalfixtures.h"
+// main window opens are its own: the progress window, the fixtures manager, the description
+// manager and editor, the default-directory dialog, the about box and the system's dialogs.
 #include "forms/mainwindowlogic.h"
 #include "win32/aboutbox.h"
 #include "win32/choosedirectorywindow.h"
 #include "win32/descriptioneditorwindow.h"
 #include "win32/descriptionmanagerwindow.h"
+#include "win32/fixturesmanagerwindow.h"
 #include "win32/formwindow.h"
 #include "win32/progresswindow.h"
 #include "win32/win32dialogs.h"
@@ -47,15 +46,15 @@ public:
     void FreeDescriptionEditor() override;
 
     // FixturesPanel
-    FixturesView& View() override { return fixtures_; }
-    void Show() override {}
-    void Hide() override {}
-    void UnlockAfterOperation() override {}
-    bool AddRequested() const override { return false; }
-    void ClearAddRequest() override {}
-    int32_t DownloadedUnits() const override { return 0; }
-    const std::vector<uint8_t>& DownloadedFixture() const override { return noFixture_; }
-    const std::string& SelectedFixtureName() const override { return noName_; }
+    FixturesView& View() override;
+    void Show() override;
+    void Hide() override;
+    void UnlockAfterOperation() override;
+    bool AddRequested() const override;
+    void ClearAddRequest() override;
+    int32_t DownloadedUnits() const override;
+    const std::vector<uint8_t>& DownloadedFixture() const override;
+    const std::string& SelectedFixtureName() const override;
 
 private:
     // How long a program that is ending may take before the system ends it anyway, in ms.
@@ -76,15 +75,14 @@ private:
     Win32MessageDialogs dialogs_{window_.Handle()};
     Win32FileChooser files_{window_.Handle()};
     ProgressWindow progress_{window_.Handle()};
-    cli::TerminalFixtures fixtures_;
-    const std::vector<uint8_t> noFixture_;
-    const std::string noName_;
     std::unique_ptr<MainWindowLogic> logic_;
     std::unique_ptr<ChooseDirectoryWindow> chooseDirectory_;
     // Made at its first use and kept until Exit, so edits left in it survive hiding it.
     std::unique_ptr<DescriptionManagerWindow> descriptionManager_;
     std::unique_ptr<DescriptionEditorWindow> editor_; // the running backup's, while it has one
     AboutBox about_{window_.Handle()};
+    // The manager's logic reaches the main window's: it is destroyed before it.
+    std::unique_ptr<FixturesManagerWindow> fixtures_;
 };
 
 } // namespace olk::win32

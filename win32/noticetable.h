@@ -15,6 +15,9 @@ template <typename Logic> struct Notice {
     void (Logic::*handler)();
 };
 
+// A menu item's WM_COMMAND carries no notification code.
+constexpr WORD kMenuItem = 0;
+
 // Runs the handler the table gives the notice; false when it gives none.
 template <typename Logic, std::size_t Size>
 bool RunNotice(const std::array<Notice<Logic>, Size>& table, Logic& logic, std::string_view control, WORD code)

@@ -7,6 +7,7 @@
 //   type CONTROL TEXT     set an edit's text, told to its window as typing is
 //   choose CONTROL INDEX  choose a list's or drop-down list's item, as a user's choice
 //   wait CONTROL TEXT     wait until the control shows TEXT
+//   enabled CONTROL       wait until the control and its window take input
 //   show CONTROL          print CONTROL|TEXT|
 //   items CONTROL         print CONTROL|ITEM|ITEM|...|
 //   answer BUTTON         wait for a message box, print box|TITLE|TEXT|, press BUTTON ("Yes")
@@ -66,19 +67,6 @@ std::string TextOf(HWND window)
     std::string text(length + 1, '\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutA(window, WM_GETTEXT, WPARAM(text.size()), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
-    text.resize(std::min<std::size_t>(copied, length));
-    return text;
-}
-
-// A control's text asked of the control itself: GetWindowText of another process's window reads
-// only the caption the system keeps for it, which a rich edit box never sets.
-std::string ShownText(HWND control)
-{
-    DWORD_PTR length = 0;
-    SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
-    std::string text(length + 1, '\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(control, WM_GETTEXT, text.size(), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
     text.resize(std::min<std::size_t>(copied, length));
     return text;
 }
@@ -175,6 +163,7 @@ private:
     void Type(std::string_view name, const std::string& text) const;
     void Choose(std::string_view name, int index) const;
     void Wait(std::string_view name, const std::string& text) const;
+    void Enabled(std::string_view name) const;
     void Items(std::string_view name) const;
     static void Answer(const std::string& button);
     void Box();
@@ -193,7 +182,7 @@ int ArgumentsOf(std::string_view verb)
     constexpr std::pair<std::string_view, int> kSteps[] = {
         {"window", 1}, {"click", 1}, {"menu", 1},  {"type", 2},   {"choose", 2},
         {"wait", 2},   {"show", 1},  {"items", 1}, {"answer", 1}, {"file", 1},
-        {"close", 0},  {"ended", 0}, {"box", 0},   {"frame", 0},  {"endsession", 0},
+        {"close", 0},  {"ended", 0}, {"box", 0},   {"frame", 0},  {"endsession", 0}, {"enabled", 1},
     };
     for (const auto& [name, count] : kSteps)
         if (name == verb)
@@ -231,8 +220,10 @@ void Driver::Step(std::string_view verb, std::span<char*> arguments)
         Choose(arguments[0], std::atoi(arguments[1]));
     else if (verb == "wait")
         Wait(arguments[0], arguments[1]);
+    else if (verb == "enabled")
+        Enabled(arguments[0]);
     else if (verb == "show")
-        Print(std::string(arguments[0]) + "|" + ShownText(Control(arguments[0])) + "|");
+        Print(std::string(arguments[0]) + "|" + TextOf(Control(arguments[0])) + "|");
     else if (verb == "items")
         Items(arguments[0]);
     else if (verb == "answer")
@@ -324,8 +315,15 @@ void Driver::Choose(std::string_view name, int index) const
 void Driver::Wait(std::string_view name, const std::string& text) const
 {
     const HWND control = Control(name);
-    if (!WaitUntil([&] { return ShownText(control) == text; }))
-        throw Failure{std::string(name) + " shows \"" + ShownText(control) + "\", not \"" + text + "\""};
+    if (!WaitUntil([&] { return TextOf(control) == text; }))
+        throw Failure{std::string(name) + " shows \"" + TextOf(control) + "\", not \"" + text + "\""};
+}
+
+void Driver::Enabled(std::string_view name) const
+{
+    const HWND control = Control(name);
+    if (!WaitUntil([&] { return IsWindowEnabled(control) && IsWindowEnabled(Current()); }))
+        throw Failure{std::string(name) + " stayed disabled"};
 }
 
 void Driver::Items(std::string_view name) const
