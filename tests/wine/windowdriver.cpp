@@ -14,6 +14,7 @@
 //   frame                 print frame|X|Y|WIDTH|HEIGHT|, the window's place on the desktop
 //   file PATH             wait for an Open or Save dialog, name PATH in it and press its OK
 //   close                 ask the window to close
+//   endsession            tell the window the session ends, as the system does at log-off
 //   ended                 wait until the window is gone
 // Its last line is "ended STATUS", for whoever waits for it without waiting for the process.
 // Controls and menu entries are found by their object names through the window's form table,
@@ -55,17 +56,10 @@ bool WaitUntil(const std::function<bool()>& done)
     return done();
 }
 
-// Asked of the window itself: the system's own copy of a window's text, which GetWindowText
-// reads across processes, is not what an edit control holds.
 std::string TextOf(HWND window)
 {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
-        return {};
-    std::string text(length + 1, '\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, WPARAM(text.size()), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
-    text.resize(std::min<std::size_t>(copied, length));
+    std::string text(GetWindowTextLengthA(window) + 1, '\0');
+    text.resize(GetWindowTextA(window, text.data(), int(text.size())));
     return text;
 }
 
@@ -178,6 +172,7 @@ private:
     static void Answer(const std::string& button);
     void Box();
     void Frame() const;
+    void EndSession() const;
     static void File(const std::string& path);
     HWND Current() const;
 
@@ -189,8 +184,9 @@ private:
 int ArgumentsOf(std::string_view verb)
 {
     constexpr std::pair<std::string_view, int> kSteps[] = {
-        {"window", 1}, {"click", 1},  {"menu", 1}, {"type", 2},  {"choose", 2}, {"wait", 2}, {"show", 1},
-        {"items", 1},  {"answer", 1}, {"file", 1}, {"close", 0}, {"ended", 0},  {"box", 0},  {"frame", 0},
+        {"window", 1}, {"click", 1}, {"menu", 1},  {"type", 2},   {"choose", 2},
+        {"wait", 2},   {"show", 1},  {"items", 1}, {"answer", 1}, {"file", 1},
+        {"close", 0},  {"ended", 0}, {"box", 0},   {"frame", 0},  {"endsession", 0},
     };
     for (const auto& [name, count] : kSteps)
         if (name == verb)
@@ -240,6 +236,8 @@ void Driver::Step(std::string_view verb, std::span<char*> arguments)
         Box();
     else if (verb == "frame")
         Frame();
+    else if (verb == "endsession")
+        EndSession();
     else if (verb == "close")
         PostMessageA(Current(), WM_CLOSE, 0, 0);
     else if (!WaitUntil([&] { return !IsWindow(Current()); }))
@@ -354,6 +352,18 @@ void Driver::Frame() const
     GetWindowRect(Current(), &frame);
     Print("frame|" + std::to_string(frame.left) + "|" + std::to_string(frame.top) + "|" +
           std::to_string(frame.right - frame.left) + "|" + std::to_string(frame.bottom - frame.top) + "|");
+}
+
+// The system asks first, and tells the end once every program has agreed; a program may take
+// a few seconds over it.
+void Driver::EndSession() const
+{
+    DWORD_PTR agreed = 0;
+    SendMessageTimeoutA(Current(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &agreed);
+    if (!agreed)
+        throw Failure{"the window would not let the session end"};
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(Current(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 10000, &result);
 }
 
 void Driver::Answer(const std::string& button)
