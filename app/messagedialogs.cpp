@@ -5,9 +5,20 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringDecoder>
 
 namespace olk {
 namespace {
+
+// The system's texts are Windows-1252, but the one that names a file holds the name as the file
+// system has it, UTF-8 here: a text that is valid UTF-8 is taken as such, as a Windows-1252 text
+// with a letter beyond ASCII hardly ever is.
+QString MessageText(const std::string& text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(QByteArrayView(text.data(), qsizetype(text.size())));
+    return utf8.hasError() ? QString::fromStdString(AnsiToUtf8(text)) : decoded;
+}
 
 QMessageBox::Icon IconOf(DialogKind kind)
 {
@@ -33,8 +44,7 @@ int QtMessageDialogs::Show(const std::string& text, DialogKind kind, DialogButto
 {
     if (ending_)
         return UnaskedAnswer(buttons);
-    QMessageBox box(IconOf(kind), CaptionOf(kind), QString::fromStdString(AnsiToUtf8(text)), QMessageBox::NoButton,
-                    parent_);
+    QMessageBox box(IconOf(kind), CaptionOf(kind), MessageText(text), QMessageBox::NoButton, parent_);
     // A question may come while the progress window, which stays on top, is up: the box joins it
     // on top, and being the newer window it shows above it and takes the input.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -80,6 +80,10 @@ std::optional<LRESULT> MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lP
         return std::nullopt;
     case WM_COMMAND: Command(wParam, lParam); return 0;
     case WM_CLOSE: logic_->Closing(); return std::nullopt;
+    case WM_ENDSESSION:
+        if (wParam)
+            EndWithTheSession();
+        return 0;
     default: return std::nullopt;
     }
 }
@@ -125,6 +129,30 @@ void MainWindow::ManageDescriptionClick()
 void MainWindow::DefaultDirectoryClick()
 {
     chooseDirectory_->Show(logic_->DefaultDirectory());
+}
+
+// The session ends (log-off, shut-down): as a request to end from outside, the running operation
+// is cancelled and the window closes once it has ended, its files whole. The system ends the
+// program when this returns, so the messages are taken here until the window has gone, for as
+// long as the system waits for a program that is ending.
+void MainWindow::EndWithTheSession()
+{
+    const HWND window = window_.Handle();
+    logic_->EndRequested();
+    const ULONGLONG deadline = GetTickCount64() + kSessionEndWait;
+    MSG message{};
+    while (IsWindow(window) && GetTickCount64() < deadline) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+            continue;
+        }
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(int(message.wParam)); // for the program's own loop
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
 }
 
 void MainWindow::Repaint()

@@ -58,7 +58,11 @@ public:
     const std::string& SelectedFixtureName() const override { return noName_; }
 
 private:
+    // How long a program that is ending may take before the system ends it anyway, in ms.
+    static constexpr ULONGLONG kSessionEndWait = 5000;
+
     std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void EndWithTheSession();
     void Command(WPARAM wParam, LPARAM lParam);
     void ManageDescriptionClick();
     void DefaultDirectoryClick();

@@ -1,6 +1,7 @@
 // The real message boxes and the about box.
 #include "app/formaboutbox.h"
 #include "app/messagedialogs.h"
+#include "link/resultcodes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,7 +21,8 @@ struct BoxSeen {
 };
 
 // Shows one message, notes what the box looked like and presses the button with this caption.
-int ShowAndPress(DialogKind kind, DialogButtons buttons, const QString& press, BoxSeen* seen)
+int ShowAndPress(DialogKind kind, DialogButtons buttons, const QString& press, BoxSeen* seen,
+                 const std::string& text = "Line one\n\xE9t\xE9")
 {
     QTimer::singleShot(0, [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -33,7 +35,7 @@ int ShowAndPress(DialogKind kind, DialogButtons buttons, const QString& press, B
             if (button->text() == press)
                 button->click();
     });
-    return QtMessageDialogs().Show("Line one\n\xE9t\xE9", kind, buttons);
+    return QtMessageDialogs().Show(text, kind, buttons);
 }
 
 TEST(MessageDialogs, QuestionsAnswerSixForYesAndSevenForNo)
@@ -44,6 +46,15 @@ TEST(MessageDialogs, QuestionsAnswerSixForYesAndSevenForNo)
     EXPECT_EQ(seen.text, QString::fromUtf8("Line one\n\xC3\xA9t\xC3\xA9"));
     EXPECT_TRUE(seen.buttons.contains("&Yes") && seen.buttons.contains("&No"));
     EXPECT_EQ(ShowAndPress(DialogKind::Confirmation, DialogButtons::YesNo, "&Yes", &seen), kAnswerYes);
+}
+
+// The system's texts are Windows-1252; a file's name in one is the file system's, UTF-8 here.
+TEST(MessageDialogs, AFileNameInAMessageShowsAsTheFileSystemHasIt)
+{
+    BoxSeen seen;
+    const std::string path = "/shows/Caf\xC3\xA9 \xE2\x82\xAC.WRK"; // "Café €.WRK"
+    ShowAndPress(DialogKind::Warning, DialogButtons::Ok, "OK", &seen, ResultText(result::kCannotOpenFile, path));
+    EXPECT_EQ(seen.text, QString::fromUtf8(path + ": cannot open this file"));
 }
 
 // Once the program is ending on a request from outside, the question that is up closes as No,
