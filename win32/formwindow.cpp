@@ -120,6 +120,14 @@ void FormWindow::RunModal(std::string_view focus, const std::function<void()>& o
         PostQuitMessage(static_cast<int>(message.wParam));
 }
 
+// Asked for by a message sent from another thread, which GetMessage handles without returning,
+// the end is seen once a message posted after it arrives.
+void FormWindow::EndModal()
+{
+    modal_ = false;
+    PostMessageW(window_, WM_NULL, 0, 0);
+}
+
 LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {

@@ -37,7 +37,7 @@ public:
     // runs the program's messages until EndModal; then hides it. Escape pressed in the window runs
     // onEscape.
     void RunModal(std::string_view focus, const std::function<void()>& onEscape);
-    void EndModal() { modal_ = false; }
+    void EndModal();
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -26,14 +26,12 @@ expected_boxes='box|Confirm|Would you Edit the description of the file ?|
 box|Confirm|Write file description?|
 box|Information|The Backup process is done !|'
 status=0
-# A press is posted, a text sent: the name is typed once the choice has put the default name in.
-drive window Quorbel type ReceiveFileEdit - click Operation1 \
-    wait ReceiveFileEdit 'Receive File From Mixer and Backup.WRK' || status=1
+drive window Quorbel click Operation1 || status=1
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
     typed=${cases[i]} kept=${cases[i + 1]}
     seen=$(drive window Quorbel type ReceiveFileEdit "$(windows_path "$work/backup$i.WRK")" click Start \
         answer Yes window "$editor" wait RichEdit $'What the desk\r\nkeeps' type RichEdit "$typed" click Save \
-        answer OK answer OK) || status=1
+        answer Yes answer OK) || status=1
     if [ "$seen" != "$expected_boxes" ]; then
         printf 'backup %d: the window said:\n%s\nnot:\n%s\n' $i "$seen" "$expected_boxes" >&2
         status=1

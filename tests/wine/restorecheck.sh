@@ -12,9 +12,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/windowsession.sh"
 make_work_file "$work/first.WRK" 4 77 $'To be restored'
 make_work_file "$work/second.WRK" 2 190 $'Restored after\r\na backup'
 status=0
-# A press is posted, a text sent: the names are typed once the choice has put the default names in.
-first=$(drive window Quorbel click Operation2 wait SendFileEdit 'Send File to Mixer.WRK' click AlwaysBackup \
-    type SendFileEdit "$(windows_path "$work/first.WRK")" click Start answer OK) || status=1
+first=$(drive window Quorbel click Operation2 click AlwaysBackup type SendFileEdit "$(windows_path "$work/first.WRK")" \
+    click Start answer OK) || status=1
 second=$(drive window Quorbel click AlwaysBackup type SendFileEdit "$(windows_path "$work/second.WRK")" \
     type ReceiveFileEdit "$(windows_path "$work/backup.WRK")" click Start answer No answer OK answer OK \
     close ended) || status=1

@@ -57,17 +57,10 @@ bool WaitUntil(const std::function<bool()>& done)
     return done();
 }
 
-// Asked of the window itself: the system's own copy of a window's text, which GetWindowText
-// reads across processes, is not what an edit control holds.
 std::string TextOf(HWND window)
 {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
-        return {};
-    std::string text(length + 1, '\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, WPARAM(text.size()), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
-    text.resize(std::min<std::size_t>(copied, length));
+    std::string text(GetWindowTextLengthA(window) + 1, '\0');
+    text.resize(GetWindowTextA(window, text.data(), int(text.size())));
     return text;
 }
 

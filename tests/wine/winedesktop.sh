@@ -11,10 +11,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/privatex.sh"
 wine_desktop="olkmixer-$(basename "$0" .sh),1024x768"
 
 # A program started on a desktop that runs already goes on after the command that started it
-# has returned: its last line says it has ended, and how.
+# has returned, and a command that started the desktop itself returns only once the desktop's
+# last window has gone: the program's last line says it has ended, and how.
 in_desktop() {
     local out="$work/in-desktop.out" err="$work/in-desktop.err" status
-    wine explorer /desktop="$wine_desktop" "$@" >"$out" 2>"$err"
+    : >"$out"
+    wine explorer /desktop="$wine_desktop" "$@" >"$out" 2>"$err" &
+    owned_pids+=($!)
     until grep -q "^ended [0-9]*" "$out"; do sleep 0.1; done
     status=$(sed -n 's/^ended \([0-9]*\).*/\1/p' "$out")
     grep -v '^ended [0-9]*' "$out" | tr -d '\r' || true
