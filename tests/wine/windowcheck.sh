@@ -15,13 +15,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/privatex.sh"
 # that no step finds the window of the run before, which may still be closing.
 
 # on DESKTOP OUTPUT PROGRAM ARGUMENT...: runs the probe or the driver in the desktop and waits for
-# its last line ("end", "ended STATUS"): started on a desktop that runs already, it goes on after
-# the command that started it has returned.
+# its last line ("end", "ended STATUS"). The command that starts it is not waited for: started on
+# a desktop that runs already it may return before the program ends, and when it is the one that
+# starts the desktop it returns only when the desktop's last window has gone.
 on() {
     local desktop=$1 output=$2
     shift 2
-    wine explorer /desktop="$desktop,1024x768" "$@" >"$output" || true
-    for _ in $(seq 600); do grep -q '^end' "$output" && break; sleep 0.1; done
+    wine explorer /desktop="$desktop,1024x768" "$@" >"$output" &
+    owned_pids+=($!)
+    for _ in $(seq 900); do grep -q '^end' "$output" && break; sleep 0.1; done
 }
 
 desktop=olkmixer-windowcheck
