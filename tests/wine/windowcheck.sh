@@ -25,9 +25,10 @@ while (($# >= 2)); do
     opened_forms+=("$2")
     shift 2
 done
-wine explorer /desktop=$desktop "$probe" Quorbel >"$work/seen"
+wine explorer /desktop=$desktop "$probe" Quorbel >"$work/seen" &
+owned_pids+=($!)
 # The program started on a desktop that runs already may finish after the command that started it.
-for _ in $(seq 100); do grep -q '^end' "$work/seen" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q '^end' "$work/seen" && break; sleep 0.1; done
 status=0
 "$checker" "$form" "$work/seen" || status=1
 for ((i = 1; i <= opened; i++)); do
