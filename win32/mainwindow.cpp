@@ -80,7 +80,13 @@ std::optional<LRESULT> MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lP
             return TRUE;
         return std::nullopt;
     case WM_COMMAND: Command(wParam, lParam); return 0;
-    case WM_CLOSE: logic_->Closing(); return std::nullopt;
+    case WM_CLOSE:
+        // While a box or a window of its own is up (an operation's result waiting to be read), the
+        // window stays, as no user can close it then: what runs under the box belongs to it.
+        if (!IsWindowEnabled(window_.Handle()))
+            return 0;
+        logic_->Closing();
+        return std::nullopt;
     case WM_ENDSESSION:
         if (wParam)
             EndWithTheSession();

@@ -57,10 +57,16 @@ bool WaitUntil(const std::function<bool()>& done)
     return done();
 }
 
+// Asked of the window itself: GetWindowText of another process's window reads only the caption
+// the system keeps for it, which a rich edit box never sets.
 std::string TextOf(HWND window)
 {
-    std::string text(GetWindowTextLengthA(window) + 1, '\0');
-    text.resize(GetWindowTextA(window, text.data(), int(text.size())));
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, WPARAM(text.size()), LPARAM(text.data()), SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(std::min<std::size_t>(copied, length));
     return text;
 }
 
