@@ -21,7 +21,25 @@ picture() {
     echo "$out/$name.png"
 }
 
-picture main-window window Quorbel frame
+# The forms the main window opens, each as a user opens it; the desk on COM1 fills the lists.
+picture main-window window Quorbel click ButtonInfo wait MixerName '    Korvan 1  ' frame
 picture message-select-file window Quorbel click Start box frame
 drive answer OK >/dev/null
-drive window Quorbel close ended >/dev/null
+picture fixtures-manager window Quorbel click ButtonFixture window 'Fixtures manager' frame
+drive window 'Fixtures manager' click ButtonHide >/dev/null
+picture description-manager window Quorbel click ManageDescription window 'User Data File Description Manager' frame
+drive window 'User Data File Description Manager' click Close >/dev/null
+picture default-directory window Quorbel menu DefaultDirectory1 window 'Choose Default Directory' frame
+drive window 'Choose Default Directory' close >/dev/null
+picture about window Quorbel menu About1 window About frame
+drive window About close >/dev/null
+
+# A backup, for the question after it and the description editor.
+editor=' Edit User Data description to put into the file (MAX 127 characters)'
+drive window Quorbel click Operation1 type ReceiveFileEdit "$(windows_path "$work/show.WRK")" click Start >/dev/null
+picture message-edit-description box frame
+drive answer Yes >/dev/null
+picture description-editor window "$editor" frame
+drive window "$editor" click Exit >/dev/null
+picture message-backup-done box frame
+drive answer OK window Quorbel close ended >/dev/null
