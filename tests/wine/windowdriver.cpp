@@ -179,9 +179,9 @@ private:
 int ArgumentsOf(std::string_view verb)
 {
     constexpr std::pair<std::string_view, int> kSteps[] = {
-        {"window", 1}, {"click", 1}, {"menu", 1},  {"type", 2},   {"choose", 2},
-        {"wait", 2},   {"show", 1},  {"items", 1}, {"answer", 1}, {"file", 1},
-        {"close", 0},  {"ended", 0}, {"box", 0},   {"frame", 0},  {"endsession", 0}, {"enabled", 1},
+        {"window", 1}, {"click", 1}, {"menu", 1},       {"type", 2},    {"choose", 2}, {"wait", 2},
+        {"show", 1},   {"items", 1}, {"answer", 1},     {"file", 1},    {"close", 0},  {"ended", 0},
+        {"box", 0},    {"frame", 0}, {"endsession", 0}, {"enabled", 1},
     };
     for (const auto& [name, count] : kSteps)
         if (name == verb)
