@@ -167,7 +167,7 @@ FormBuilder::FormBuilder(const forms::FormSpec& form) : form_(form) {}
 
 FormBuilder::~FormBuilder()
 {
-    for (const auto& [spec, font] : fonts_)
+    for (const auto& [face, font] : fonts_)
         DeleteObject(font);
     for (const auto& [window, colours] : colours_)
         if (colours.brush)
@@ -176,16 +176,16 @@ FormBuilder::~FormBuilder()
         DeleteObject(picture);
 }
 
-HFONT FormBuilder::Font(const forms::FontSpec& spec)
+HFONT FormBuilder::Font(const forms::FontSpec& wanted)
 {
     for (const auto& [known, font] : fonts_)
-        if (known == spec)
+        if (known == wanted)
             return font;
-    const std::wstring face = Wide(spec.family);
-    HFONT font = CreateFontW(-spec.pixelHeight, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic, FALSE, FALSE,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    const std::wstring face = Wide(wanted.family);
+    HFONT font = CreateFontW(-wanted.pixelHeight, 0, 0, 0, wanted.bold ? FW_BOLD : FW_NORMAL, wanted.italic, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-    fonts_.emplace_back(spec, font);
+    fonts_.emplace_back(wanted, font);
     return font;
 }
 

@@ -42,7 +42,7 @@ public:
     HFONT FormFont() { return Font(form_.font); }
 
 private:
-    HFONT Font(const forms::FontSpec& spec);
+    HFONT Font(const forms::FontSpec& wanted);
     void Stack(const std::vector<HWND>& windows) const;
     void AddToolTip(HWND client, HWND control, std::string_view text);
 

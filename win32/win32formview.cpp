@@ -29,12 +29,12 @@ private:
     Win32FormView& view_;
 };
 
-const forms::ControlSpec& Win32FormView::Spec(std::string_view control) const
+const forms::ControlSpec& Win32FormView::Described(std::string_view control) const
 {
-    const forms::ControlSpec* spec = window_.Controls().Form().Find(control);
-    if (!spec)
+    const forms::ControlSpec* entry = window_.Controls().Form().Find(control);
+    if (!entry)
         NoSuchControl(control);
-    return *spec;
+    return *entry;
 }
 
 HWND Win32FormView::Control(std::string_view control) const
@@ -72,10 +72,10 @@ std::string_view Win32FormView::CommandSource(WPARAM wParam, LPARAM lParam) cons
 
 std::string_view Win32FormView::RadioGroupOf(std::string_view control) const
 {
-    const forms::ControlSpec* spec = window_.Controls().Form().Find(control);
-    if (!spec || spec->kind != ControlKind::RadioButton)
+    const forms::ControlSpec* entry = window_.Controls().Form().Find(control);
+    if (!entry || entry->kind != ControlKind::RadioButton)
         return {};
-    const forms::ControlSpec* group = window_.Controls().Form().Find(spec->parent);
+    const forms::ControlSpec* group = window_.Controls().Form().Find(entry->parent);
     return group && group->kind == ControlKind::GroupBox ? group->name : std::string_view{};
 }
 
@@ -85,9 +85,9 @@ int Win32FormView::KnownChoice(std::string_view group) const
     if (const auto known = choices_.find(group); known != choices_.end())
         return known->second;
     int index = 0;
-    for (const forms::ControlSpec& spec : window_.Controls().Form().controls)
-        if (spec.kind == ControlKind::RadioButton && spec.parent == group) {
-            if (spec.checked)
+    for (const forms::ControlSpec& entry : window_.Controls().Form().controls)
+        if (entry.kind == ControlKind::RadioButton && entry.parent == group) {
+            if (entry.checked)
                 return index;
             ++index;
         }
@@ -107,17 +107,17 @@ bool Win32FormView::ChoiceChanged(std::string_view group)
 std::vector<HWND> Win32FormView::RadioItems(std::string_view control) const
 {
     std::vector<HWND> items;
-    if (Spec(control).kind != ControlKind::GroupBox)
+    if (Described(control).kind != ControlKind::GroupBox)
         return items;
-    for (const forms::ControlSpec& spec : window_.Controls().Form().controls)
-        if (spec.kind == ControlKind::RadioButton && spec.parent == control)
-            items.push_back(Control(spec.name));
+    for (const forms::ControlSpec& entry : window_.Controls().Form().controls)
+        if (entry.kind == ControlKind::RadioButton && entry.parent == control)
+            items.push_back(Control(entry.name));
     return items;
 }
 
 bool Win32FormView::IsComboBox(std::string_view control) const
 {
-    const ControlKind kind = Spec(control).kind;
+    const ControlKind kind = Described(control).kind;
     if (kind != ControlKind::ComboBox && kind != ControlKind::ListBox)
         throw std::invalid_argument("the control " + std::string(control) + " holds no items");
     return kind == ControlKind::ComboBox;

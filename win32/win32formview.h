@@ -48,7 +48,7 @@ public:
 private:
     class Quietly;
 
-    const forms::ControlSpec& Spec(std::string_view control) const;
+    const forms::ControlSpec& Described(std::string_view control) const;
     HWND Control(std::string_view control) const;
     // The menu item's command, or 0 when the name is no menu item of the form.
     UINT MenuCommand(std::string_view control) const;
