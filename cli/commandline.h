@@ -16,6 +16,15 @@ inline constexpr int kExitUsage = 64;
 inline constexpr int kExitOutputLost = 74;
 // A failure nothing foresaw stopped the command.
 inline constexpr int kExitUnexpected = 70;
+// What the desk holds after a verified transfer is not what was sent, or two readings of the desk
+// disagree: the transfer itself reported success.
+inline constexpr int kExitVerifyMismatch = 65;
+// A file shown is not sound: it breaks its layout, its checksum or its image.
+inline constexpr int kExitFilesUnsound = 66;
+// The two files compared differ.
+inline constexpr int kExitFilesDiffer = 67;
+// A command run on several desks failed on at least one of them.
+inline constexpr int kExitSomeDesksFailed = 68;
 
 struct Command;
 

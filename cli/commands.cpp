@@ -6,6 +6,7 @@
 #include "cli/linetracefile.h"
 #include "cli/operationrunner.h"
 #include "cli/portreport.h"
+#include "cli/session.h"
 #include "cli/terminalfixtures.h"
 #include "cli/terminaltext.h"
 #include "cli/terminalviews.h"
@@ -37,36 +38,11 @@
 
 namespace olk::cli {
 
-// Everything one command works with.
-struct Session {
-    const Invocation& invocation;
-    std::FILE* data;
-    std::FILE* messages;
-    TerminalViews& views;
-    OperationRunner& runner;
-};
-
 namespace {
-
-const std::string& Operand(const Session& session)
-{
-    return session.invocation.operands.front();
-}
 
 std::string QuestionText(ResultCode code)
 {
     return FindResultMessage(code)->text;
-}
-
-int ShowMessage(Session& session, const DialogMessage& message, const std::string& text)
-{
-    return session.views.Dialogs().Show(text, message.kind, message.buttons);
-}
-
-int ShowWindowMessage(Session& session, WindowMessage code)
-{
-    const DialogMessage& message = *FindWindowMessage(code);
-    return ShowMessage(session, message, message.text);
 }
 
 // The one line the command line adds to "Cannot create file!": why the file stays as it is.
@@ -74,38 +50,6 @@ void ExplainRefusal(Session& session, const std::string& path, const std::string
 {
     if (const std::string why = ReplacingFile::Refusal(path, protectedFile); !why.empty())
         std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", EscapeControls(path).c_str(), why.c_str());
-}
-
-// Reports a result code of a step that runs no operation thread, and returns its exit status.
-int ReportResultCode(Session& session, ResultCode code, const std::string& fileName)
-{
-    ShowMessage(session, *FindResultMessage(code), ResultText(code, fileName));
-    return CodeNumber(code);
-}
-
-int UsageError(Session& session, const std::string& error)
-{
-    std::fputs(UsageErrorText(error, session.invocation.command).c_str(), session.messages);
-    return kExitUsage;
-}
-
-void PrintData(Session& session, const std::string& ansi)
-{
-    std::fprintf(session.data, "%s\n", ForTerminal(ansi).c_str());
-}
-
-// The port to use: the one given, else the one the program stored, else the first that opens.
-std::optional<std::string> ChoosePort(const Invocation& invocation)
-{
-    if (invocation.port)
-        return invocation.port;
-    if (auto stored = SettingsStore::ForCurrentUser().Read("", kComSetting, kComSettingLimit);
-        stored && !stored->empty())
-        return stored;
-    for (const auto& name : ComPortNames())
-        if (PortExists(name))
-            return name;
-    return std::nullopt;
 }
 
 // A fixture name typed at the terminal as the desk's bytes; nullopt when the desk cannot hold it.
