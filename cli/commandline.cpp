@@ -93,7 +93,7 @@ std::optional<std::string> ParseGlobalOption(Invocation& invocation, const std::
         invocation.help = true;
         return std::string();
     }
-    if (word != "--port" && word != "--baud" && word != "--trace")
+    if (word != "--port" && word != "--baud" && word != "--trace" && word != "--progress")
         return std::nullopt;
     if (i + 1 >= words.size())
         return word + " needs a value";
@@ -101,7 +101,13 @@ std::optional<std::string> ParseGlobalOption(Invocation& invocation, const std::
     if (word == "--port") {
         if (!IsComName(value) && value.find('/') == std::string::npos)
             return "--port takes COM1 to COM8 or a device path, not '" + value + "'";
-        invocation.port = value;
+        if (!invocation.port)
+            invocation.port = value;
+        invocation.ports.push_back(value);
+    } else if (word == "--progress") {
+        if (value != "json")
+            return "--progress takes json";
+        invocation.jsonProgress = true;
     } else if (word == "--baud") {
         const auto baud = ParseBaud(value);
         if (!baud)
@@ -137,6 +143,10 @@ std::string ParseCommandWords(Invocation& invocation, const std::vector<std::str
     }
     if (invocation.help)
         return {};
+    if (invocation.ports.size() > 1 && !command.severalPorts)
+        return "'" + invocation.command + "' takes one --port";
+    if (command.operands == kOneOrMoreOperands)
+        return invocation.operands.empty() ? "'" + invocation.command + "' needs an argument" : "";
     if (invocation.operands.size() > command.operands)
         return "'" + invocation.command + "' takes no argument '" + invocation.operands[command.operands] + "'";
     if (invocation.operands.size() < command.operands)
@@ -214,14 +224,14 @@ std::string HelpText(const std::string& command)
     for (const auto& entry : Commands()) {
         if (command.empty() || std::string(entry.name).rfind(command, 0) != 0)
             continue;
-        text += std::string("usage: olkmixer-cli [--port PORT] [--baud RATE] [--trace FILE] ") + entry.synopsis +
-            "\n\n" + entry.help + "\n";
+        text += std::string("usage: olkmixer-cli [--port PORT] [--baud RATE] [--trace FILE] [--progress json] ") +
+            entry.synopsis + "\n\n" + entry.help + "\n";
     }
     if (!text.empty())
         return text;
     text = "usage: olkmixer-cli [--port PORT] [--baud " + JoinedRateWords() +
         "]\n"
-        "                    [--trace FILE] COMMAND [ARGS]\n"
+        "                    [--trace FILE] [--progress json] COMMAND [ARGS]\n"
         "\n"
         "Services a lighting desk on a serial line from a terminal.\n"
         "\n"
@@ -233,6 +243,10 @@ std::string HelpText(const std::string& command)
         " the driver accepts.\n"
         "  --trace FILE  adds every byte each way with its time and the line rate to the end of FILE\n"
         "                (- for standard error).\n"
+        "  --progress json\n"
+        "                writes what a transfer shows (its progress, the messages, the answers to\n"
+        "                the questions, the result) to standard error as one JSON object a line,\n"
+        "                and answers the questions as without a terminal.\n"
         "\n"
         "Commands:\n";
     for (const auto& entry : Commands())

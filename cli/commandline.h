@@ -29,7 +29,9 @@ inline constexpr int kExitSomeDesksFailed = 68;
 struct Command;
 
 struct Invocation {
-    std::optional<std::string> port;  // a COM name or a device path
+    std::optional<std::string> port;  // the first port given: a COM name or a device path
+    std::vector<std::string> ports;   // every port given, in order
+    bool jsonProgress = false;        // --progress json: events as JSON lines on standard error
     uint32_t baud = 0;                // 0 is the automatic choice
     std::optional<std::string> trace; // a file, or "-" for standard error
     std::string command;              // "info", "backup", "fixtures get" …

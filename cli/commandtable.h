@@ -21,15 +21,19 @@ using CommandCheck = std::string (*)(const Invocation&);
 // Runs the command on a port (empty for a command that needs no desk); returns the exit status.
 using CommandRun = int (*)(Session&, const std::string& port);
 
+// A command that takes one operand or more, as many files as are given.
+inline constexpr std::size_t kOneOrMoreOperands = static_cast<std::size_t>(-1);
+
 struct Command {
-    const char* name; // "info", "fixtures get" …
-    std::size_t operands;
+    const char* name;     // "info", "fixtures get" …
+    std::size_t operands; // how many, or kOneOrMoreOperands
     std::vector<CommandOption> options;
     const char* synopsis;
     const char* help;
     CommandCheck check; // null: nothing to check beyond the words
     bool needsDesk;     // a port is chosen and opened for it
     CommandRun run;
+    bool severalPorts = false; // --port may be given more than once
 };
 
 const std::vector<Command>& Commands();
