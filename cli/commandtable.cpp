@@ -12,13 +12,16 @@ const std::vector<Command>& Commands()
     // text reads as it prints.
     // clang-format off
     static const std::vector<Command> commands{
-        {"ports", 0, {}, "ports",
+        {"ports", 0, {{"--json", false}}, "ports [--json]",
          "Lists COM1 to COM8 with the device each resolves to (through OLKMIXER_PORTS, the \"Ports\"\n"
          "settings group or the defaults) and whether it can be opened now. Below a port: the device\n"
          "a link leads to, its driver, a USB adapter's ids, serial number and by-id link, and why it\n"
-         "does not open (missing, busy and who holds it, or the group that may use it).\n",
+         "does not open (missing, busy and who holds it, or the group that may use it).\n"
+         "  --json  writes the listing as one JSON document instead (see the manual page)\n",
          nullptr, false, RunPorts},
-        {"info", 0, {}, "info", "Greets the desk and prints its model name and firmware release.\n",
+        {"info", 0, {{"--json", false}}, "info [--json]",
+         "Greets the desk and prints its model name and firmware release.\n"
+         "  --json  writes them as one JSON document instead (see the manual page)\n",
          nullptr, true, RunInfo},
         {"backup", 1, {{"--force", false}, {"--description", true}},
          "backup FILE [--force] [--description TEXT]",
@@ -44,9 +47,10 @@ const std::vector<Command>& Commands()
         {"firmware", 1, {}, "firmware FILE",
          "Sends the firmware image of FILE (a .hex file) to the desk at 9600 baud.\n",
          nullptr, true, RunFirmware},
-        {"fixtures list", 0, {}, "fixtures list",
+        {"fixtures list", 0, {{"--json", false}}, "fixtures list [--json]",
          "Prints the names of the desk's fixtures, one a line, then their count and the desk's free\n"
-         "fixture memory.\n",
+         "fixture memory.\n"
+         "  --json  writes them as one JSON document instead (see the manual page)\n",
          nullptr, true, RunFixturesList},
         {"fixtures get", 1, {{"--output", true}, {"--force", false}},
          "fixtures get NAME [--output FILE] [--force]",

@@ -104,10 +104,14 @@ int ProtocolloMixer::ShowResultMessage(ResultCode code)
     return 0;
 }
 
-void ProtocolloMixer::SetProgressPosition(unsigned position)
+void ProtocolloMixer::SetProgress(uint64_t done, uint64_t total)
 {
     ProgressView& progress = views_.progress;
-    Post([&progress, position] { progress.SetPosition(static_cast<int>(position)); });
+    const unsigned position = ProgressPosition(done, total);
+    Post([&progress, position, done, total] {
+        progress.SetAmount(done, total);
+        progress.SetPosition(static_cast<int>(position));
+    });
 }
 
 void ProtocolloMixer::PostMixerName(const std::string& name)

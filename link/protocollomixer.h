@@ -68,7 +68,8 @@ public:
     // What the framing works with.
     PortaSeriale& SerialPort() { return *serialPort_; }
     uint8_t* Buffer() { return buffer_.data(); }
-    void SetProgressPosition(unsigned position);
+    // Moves the progress window to done × 100 ÷ total.
+    void SetProgress(uint64_t done, uint64_t total);
 
     // The code the thread body ended with.
     ResultCode BodyCode() const { return resultCode_; }

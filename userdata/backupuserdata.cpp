@@ -140,7 +140,7 @@ void BackupUserData::ReceiveDataBlocks(int& budget,
         ReceiveBlock(*this, Buffer(), budget);
         useBlock(Buffer(), blockCount_ - blocksRemaining_);
         --blocksRemaining_;
-        SetProgressPosition(ProgressPosition(blockCount_ - blocksRemaining_, blockCount_));
+        SetProgress(blockCount_ - blocksRemaining_, blockCount_);
     }
 }
 
