@@ -102,7 +102,7 @@ int RunBackup(Session& session, const std::string& port, const std::string& path
     if (editedDescription || restoredFile)
         views.AnswerAlways(QuestionText(result::kAskEditDescription), editedDescription.has_value());
     views.SetDescriptionToStore(std::move(editedDescription));
-    auto backup = MakeOperation<BackupUserData>(port, session.invocation.baud, views.Targets(), views.AsViews());
+    auto backup = MakeOperation<BackupUserData>(port, session.rate, views.Targets(), views.AsViews());
     if (restoredFile)
         backup->ProtectFile(*restoredFile);
     const int status = session.runner.RunPrepared(std::move(backup), path);
@@ -117,7 +117,7 @@ int RequestFixtureList(Session& session, const std::string& port, TerminalFixtur
     TerminalViews& views = session.views;
     fixtures.ClearList();
     return session.runner.Run(
-        MakeOperation<RichiediElencoFXT>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures));
+        MakeOperation<RichiediElencoFXT>(port, session.rate, views.Targets(), views.AsViews(), fixtures));
 }
 
 // Saves a downloaded fixture as Save does, with the main window's messages; the overwrite
@@ -175,6 +175,25 @@ int RewriteDescription(Session& session, const std::string& path, const std::str
     return kExitDone;
 }
 
+// A command that only reads from the desk, whose first exchange at the switched rate brought
+// nothing sound, runs again once at each slower rate down to the greeting rate. What it asked
+// before its first exchange it has been answered already: a backup's overwrite question stays Yes.
+int WithFallback(Session& session, const std::string& port, CommandRun run)
+{
+    int status = run(session, port);
+    for (uint32_t failed = session.runner.RateThatFailed(); failed != 0; failed = session.runner.RateThatFailed()) {
+        const uint32_t slower = NextSlowerRate(failed);
+        if (slower == 0)
+            break;
+        session.views.PrintHint(EscapeOnOneLine(port) + " did not answer at " + std::to_string(failed) +
+                                " baud; trying " + std::to_string(slower));
+        session.views.AnswerAlways(QuestionText(result::kAskOverwrite), true);
+        session.rate = slower;
+        status = run(session, port);
+    }
+    return status;
+}
+
 int RunWithDesk(Session& session, CommandRun run)
 {
     const auto port = ChoosePort(session.invocation);
@@ -182,7 +201,7 @@ int RunWithDesk(Session& session, CommandRun run)
         ShowWindowMessage(session, kNoSerialDevice);
         return CodeNumber(result::kCannotInitialize);
     }
-    const int status = run(session, *port);
+    const int status = session.invocation.Has("--fallback") ? WithFallback(session, *port, run) : run(session, *port);
     if (status == CodeNumber(result::kCannotInitialize))
         ExplainUnopenedPort(session, *port);
     return status;
@@ -231,8 +250,7 @@ int RunPorts(Session& session, const std::string&)
 int RunInfo(Session& session, const std::string& port)
 {
     TerminalViews& views = session.views;
-    const int status =
-        session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
+    const int status = session.runner.Run(MakeOperation<GetInfo>(port, session.rate, views.Targets(), views.AsViews()));
     // The name loses the blanks that centre it in the window's caption.
     const std::string model = Trim(views.MixerName());
     if (session.invocation.Has("--json")) {
@@ -261,8 +279,7 @@ int RunRestore(Session& session, const std::string& port)
             return status;
     }
     return session.runner.RunPrepared(
-        MakeOperation<RestoreUserData>(port, session.invocation.baud, views.Targets(), views.AsViews()),
-        Operand(session));
+        MakeOperation<RestoreUserData>(port, session.rate, views.Targets(), views.AsViews()), Operand(session));
 }
 
 int RunFirmware(Session& session, const std::string& port)
@@ -297,7 +314,7 @@ int RunFixturesGet(Session& session, const std::string& port)
     TerminalViews& views = session.views;
     TerminalFixtures fixtures;
     const int status = session.runner.RunWithName(
-        MakeOperation<GetFixture>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures), name);
+        MakeOperation<GetFixture>(port, session.rate, views.Targets(), views.AsViews(), fixtures), name);
     if (status != kExitDone)
         return status;
     PrintData(session, WithTerminalBreaks(fixtures.FixtureText()));
@@ -315,8 +332,7 @@ int RunFixturesAdd(Session& session, const std::string& port)
     if (session.invocation.Has("--replace"))
         views.AnswerYesWithoutTerminal(QuestionText(result::kAskReplaceFixture));
     return session.runner.RunPrepared(
-        MakeOperation<AddFixture>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures),
-        Operand(session));
+        MakeOperation<AddFixture>(port, session.rate, views.Targets(), views.AsViews(), fixtures), Operand(session));
 }
 
 int RunFixturesRemove(Session& session, const std::string& port)
@@ -328,7 +344,7 @@ int RunFixturesRemove(Session& session, const std::string& port)
     if (views.Dialogs().Show(kRemoveFixtureQuestion, DialogKind::Confirmation, DialogButtons::YesNo) == kAnswerNo)
         return kExitDeclined;
     return session.runner.RunWithName(
-        MakeOperation<RemoveFixture>(port, session.invocation.baud, views.Targets(), views.AsViews()), name);
+        MakeOperation<RemoveFixture>(port, session.rate, views.Targets(), views.AsViews()), name);
 }
 
 int RunDescribe(Session& session, const std::string&)
@@ -375,7 +391,7 @@ int RunCommand(const Invocation& invocation, std::FILE* data, std::FILE* message
     TerminalViews views(reporter, messages, IsTerminal(stdin) && !invocation.jsonProgress);
     const InterruptsTakenOver interrupts(views);
     OperationRunner runner(views);
-    Session session{invocation, data, messages, views, runner};
+    Session session{invocation, data, messages, views, runner, invocation.baud};
     if (!invocation.trace)
         return Dispatch(session);
     const bool toMessages = *invocation.trace == "-";

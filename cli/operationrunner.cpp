@@ -61,6 +61,7 @@ int OperationRunner::RunToEnd(OperationPtr<ProtocolloMixer> operation, bool star
     views_.SetRunning(nullptr);
     if (const uint32_t refused = operation->RefusedRate())
         HintRefusedRate(operation->PortName(), refused);
+    rateThatFailed_ = operation->FailedAtSwitchedRate() ? operation->CurrentBaudRate() : 0;
     const ResultCode code = operation->ReportedCode();
     const DialogMessage* message = FindResultMessage(code);
     const int status = ExitStatusFor(code, views_.Declined());

@@ -207,8 +207,14 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
     // rate probed well) is refused by every port and leaves both ends at 9600, as meant.
     if (!serialPort_->SetBaudRate(currentBaudRate_) && currentBaudRate_ != 0)
         refusedRate_ = currentBaudRate_;
+    rateSwitched_ = true;
     buffer_.assign(kBlockSize, 0);
     clock::Sleep(kPauseAfterSwitch);
+}
+
+bool ProtocolloMixer::FailedAtSwitchedRate() const
+{
+    return rateSwitched_ && !answeredAtRate_ && reportedCode_ == result::kLineFailure;
 }
 
 bool ProtocolloMixer::TryExchange(const std::function<void()>& send, const std::function<bool()>& answered)

@@ -127,6 +127,7 @@ void BackupUserData::ReceiveHeader(const uint8_t* command, uint32_t length, cons
     }
     PostCursor(Cursor::Arrow);
     ReceiveBlock(*this, Buffer(), budget);
+    NoteAnsweredAtRate();
     expectedDataSum_ = datafile::HeaderChecksum(Buffer());
     blockCount_ = datafile::RecordCount(Buffer());
     blocksRemaining_ = blockCount_;
