@@ -4,7 +4,7 @@
 // failure. No file appears or changes because of a verification.
 #include "desk/desksimulator.h"
 #include "link/commands.h"
-#include "link/datablock.h"
+#include "tests/e2e/cliexchanges.h"
 #include "tests/e2e/cliprogram.h"
 #include "tests/support/cases.h"
 #include "tests/support/datafiles.h"
@@ -23,47 +23,20 @@ namespace {
 using test::AsBytes;
 using test::Bytes;
 using test::Concat;
+using test::GetFixtureExchange;
+using test::kBackupDone;
+using test::kFourRecordProgress;
+using test::kOneBlockProgress;
+using test::kUpdated;
+using test::ListExchange;
 using test::PrintTo;
 using test::ReadFile;
-using test::Repeat;
+using test::ReceivingExchange;
+using test::SendingExchange;
 using test::WriteFile;
 
-const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
-constexpr uint8_t kAck = 0xE6;
-
-const std::string kFourRecordProgress = "20 %\n50 %\n70 %\n100 %\n";
-const std::string kOneBlockProgress = "100 %\n";
-const std::string kUpdated = "The mixer is updated well right !\n";
-const std::string kBackupDone = "The Backup process is done !\n";
 const std::string kNotResponding = "Mixer not responding !\n";
 const Bytes kOldBackup(512, 0x5A);
-
-Bytes ReceivingExchange(const Bytes& command, std::size_t blocks)
-{
-    return Concat({command, k57600, Repeat(kAck, blocks)});
-}
-
-Bytes SendingExchange(const Bytes& command, const Bytes& file)
-{
-    Bytes all = Concat({command, k57600});
-    for (std::size_t offset = 0; offset < file.size(); offset += datafile::kRecordSize) {
-        const Bytes block = desk::test::BlockOf(std::span(file).subspan(offset, datafile::kRecordSize));
-        all.insert(all.end(), block.begin(), block.end());
-    }
-    return all;
-}
-
-Bytes ListExchange()
-{
-    return Concat({ReceivingExchange(AsBytes(command::kFixtureList), 2), AsBytes(command::kFreeMemory)});
-}
-
-Bytes GetFixtureExchange(const std::string& name, std::size_t blocks)
-{
-    const auto nameBytes = command::FixtureNameBytes(name);
-    return Concat(
-        {AsBytes(command::kGetFixture), k57600, Bytes(nameBytes.begin(), nameBytes.end()), Repeat(kAck, blocks)});
-}
 
 desk::DeskConfig DeskWithFixtures()
 {
@@ -73,7 +46,7 @@ desk::DeskConfig DeskWithFixtures()
     return config;
 }
 
-// A restore file of five records and a fixture file of three, each with a description of its own.
+// A restore file of five records with a description, and a fixture file of three records.
 Bytes RestoreFile()
 {
     Bytes file = test::DataFile(5, "Verified show");
