@@ -110,9 +110,8 @@ int RunBackup(Session& session, const std::string& port, const std::string& path
         backup->ProtectFile(*restoredFile);
     if (verification)
         backup->SetKeepCheck(verification->Check());
-    const int status = verification
-        ? session.runner.RunPrepared(std::move(backup), path, [verification] { return verification->FirstReading(); })
-        : session.runner.RunPrepared(std::move(backup), path);
+    const int status = session.runner.RunPrepared(
+        std::move(backup), path, [verification] { return verification ? verification->FirstReading() : kExitDone; });
     if (status == CodeNumber(result::kCannotCreate))
         ExplainRefusal(session, path, restoredFile.value_or(""));
     const int kept = status == kExitDone && views.DescriptionLost() ? CodeNumber(result::kWriteError) : status;
