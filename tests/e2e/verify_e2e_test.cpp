@@ -59,9 +59,9 @@ Bytes AddedFixture()
     return desk::test::FixtureFile("Strobe", 300, 3);
 }
 
-class Verify : public testing::Test, public test::DeskOnCom1 {
+class VerifyAnywhere : public testing::Test, public test::DeskOnCom1 {
 protected:
-    Verify()
+    VerifyAnywhere()
     {
         setenv("LC_ALL", "C.UTF-8", 1);
         test::ForgetCliSettings();
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(Verify, ARestoreThatTheDeskKeepsIsReadBackAfterTheWrite)
+TEST_F(VerifyAnywhere, ARestoreThatTheDeskKeepsIsReadBackAfterTheWrite)
 {
     StartDesk();
     const Bytes file = RestoreFile();
@@ -95,7 +95,7 @@ TEST_F(Verify, ARestoreThatTheDeskKeepsIsReadBackAfterTheWrite)
     EXPECT_EQ(environment.FileNames(), std::vector<std::string>{"show.wrk"});
 }
 
-TEST_F(Verify, AnAddedFixtureIsFetchedBackByItsName)
+TEST_F(VerifyAnywhere, AnAddedFixtureIsFetchedBackByItsName)
 {
     StartDesk(DeskWithFixtures());
     const Bytes file = AddedFixture();
@@ -124,9 +124,9 @@ struct KeptOtherwiseCase {
     std::string differ;
 };
 
-class KeptOtherwise : public Verify, public testing::WithParamInterface<KeptOtherwiseCase> {};
+class KeptOtherwiseAnywhere : public VerifyAnywhere, public testing::WithParamInterface<KeptOtherwiseCase> {};
 
-TEST_P(KeptOtherwise, ExitsWith65NamingTheRecords)
+TEST_P(KeptOtherwiseAnywhere, ExitsWith65NamingTheRecords)
 {
     const KeptOtherwiseCase& c = GetParam();
     desk::DeskConfig config = DeskWithFixtures();
@@ -149,7 +149,7 @@ TEST_P(KeptOtherwise, ExitsWith65NamingTheRecords)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, KeptOtherwise,
+    Cases, KeptOtherwiseAnywhere,
     testing::Values(KeptOtherwiseCase{"RestoreRun", false, {1, 2, 4}, "the checksum and records 1-2, 4"},
                     KeptOtherwiseCase{"RestoreOne", false, {3}, "the checksum and record 3"},
                     KeptOtherwiseCase{"Fixture", true, {2}, "the checksum and record 2"}),
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- backup read twice --------------------------------------------------------------------
 
-TEST_F(Verify, ABackupWhoseReadingsDifferLeavesTheOldFileAndAsksNothing)
+TEST_F(VerifyAnywhere, ABackupWhoseReadingsDifferLeavesTheOldFileAndAsksNothing)
 {
     desk::DeskConfig config;
     config.faults.alterSent = {2};
@@ -180,7 +180,7 @@ TEST_F(Verify, ABackupWhoseReadingsDifferLeavesTheOldFileAndAsksNothing)
         Concat({ReceivingExchange(AsBytes(command::kBackup), 5), ReceivingExchange(AsBytes(command::kBackup), 5)}));
 }
 
-TEST_F(Verify, ABackupWhoseReadingsAgreeStoresTheDescriptionGiven)
+TEST_F(VerifyAnywhere, ABackupWhoseReadingsAgreeStoresTheDescriptionGiven)
 {
     StartDesk();
     const std::string path = PathOf("gala.wrk");
@@ -209,9 +209,9 @@ struct FailedReadingCase {
     std::string message;
 };
 
-class FailedReading : public Verify, public testing::WithParamInterface<FailedReadingCase> {};
+class FailedReadingAnywhere : public VerifyAnywhere, public testing::WithParamInterface<FailedReadingCase> {};
 
-TEST_P(FailedReading, ExitsWithItsResultCode)
+TEST_P(FailedReadingAnywhere, ExitsWithItsResultCode)
 {
     const FailedReadingCase& c = GetParam();
     desk::DeskConfig config = DeskWithFixtures();
@@ -235,7 +235,7 @@ TEST_P(FailedReading, ExitsWithItsResultCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FailedReading,
+    Cases, FailedReadingAnywhere,
     testing::Values(FailedReadingCase{"RestoreReadBackUnanswered", {"restore"}, 1, -1, 7, kNotResponding},
                     FailedReadingCase{"FixtureFetchUnanswered", {"fixtures", "add"}, 3, -1, 7, kNotResponding},
                     FailedReadingCase{"BackupFirstReadingUnanswered", {"backup"}, 0, -1, 7, kNotResponding},
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Problems with communication or communication broken !\nControl the cable !\n"}),
     test::CaseName);
 
-TEST_F(Verify, AFixtureFileThatNamesNoFixtureCannotBeVerified)
+TEST_F(VerifyAnywhere, AFixtureFileThatNamesNoFixtureCannotBeVerified)
 {
     StartDesk(DeskWithFixtures());
     Bytes file = AddedFixture();
