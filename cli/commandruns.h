@@ -19,5 +19,6 @@ std::string CheckDescription(const Invocation& invocation);
 std::string CheckRestore(const Invocation& invocation);
 std::string CheckDescribe(const Invocation& invocation);
 std::string CheckFixtureName(const Invocation& invocation);
+std::string CheckFixturesAdd(const Invocation& invocation);
 
 } // namespace olk::cli

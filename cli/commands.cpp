@@ -11,6 +11,7 @@
 #include "cli/terminalfixtures.h"
 #include "cli/terminaltext.h"
 #include "cli/terminalviews.h"
+#include "cli/verification.h"
 #include "descriptions/describedfile.h"
 #include "firmware/aggiornafirmware.h"
 #include "fixtures/addfixture.h"
@@ -93,8 +94,10 @@ void ExplainUnopenedPort(Session& session, const std::string& port)
 // A backup as Start runs it. The description question is answered Yes when there is a text to
 // store, and No in the backup before a restore, which keeps the desk's description; otherwise it
 // is asked at the terminal. The overwrite question is answered by --force without a terminal.
+// A verified backup reads the desk first, once the overwrite question is answered.
 int RunBackup(Session& session, const std::string& port, const std::string& path,
-              std::optional<std::string> editedDescription, const std::optional<std::string>& restoredFile = {})
+              std::optional<std::string> editedDescription, const std::optional<std::string>& restoredFile = {},
+              BackupVerification* verification = nullptr)
 {
     TerminalViews& views = session.views;
     if (session.invocation.Has("--force"))
@@ -105,10 +108,14 @@ int RunBackup(Session& session, const std::string& port, const std::string& path
     auto backup = MakeOperation<BackupUserData>(port, session.rate, views.Targets(), views.AsViews());
     if (restoredFile)
         backup->ProtectFile(*restoredFile);
-    const int status = session.runner.RunPrepared(std::move(backup), path);
+    if (verification)
+        backup->SetKeepCheck(verification->Check());
+    const int status = session.runner.RunPrepared(
+        std::move(backup), path, [verification] { return verification ? verification->FirstReading() : kExitDone; });
     if (status == CodeNumber(result::kCannotCreate))
         ExplainRefusal(session, path, restoredFile.value_or(""));
-    return status == kExitDone && views.DescriptionLost() ? CodeNumber(result::kWriteError) : status;
+    const int kept = status == kExitDone && views.DescriptionLost() ? CodeNumber(result::kWriteError) : status;
+    return verification ? verification->Outcome(kept, path) : kept;
 }
 
 // The list request as Refresh makes it, into the terminal's fixtures manager.
@@ -265,7 +272,11 @@ int RunInfo(Session& session, const std::string& port)
 int RunBackupCommand(Session& session, const std::string& port)
 {
     const auto typed = session.invocation.Value("--description");
-    return RunBackup(session, port, Operand(session), typed ? EditedDescription(*typed) : std::nullopt);
+    const auto edited = typed ? EditedDescription(*typed) : std::nullopt;
+    if (!session.invocation.Has("--verify"))
+        return RunBackup(session, port, Operand(session), edited);
+    BackupVerification verification(session, port);
+    return RunBackup(session, port, Operand(session), edited, std::nullopt, &verification);
 }
 
 // With a backup first, the restore follows only a backup that is done, as the chain of Start
@@ -278,8 +289,11 @@ int RunRestore(Session& session, const std::string& port)
             status != kExitDone)
             return status;
     }
-    return session.runner.RunPrepared(
+    const int status = session.runner.RunPrepared(
         MakeOperation<RestoreUserData>(port, session.rate, views.Targets(), views.AsViews()), Operand(session));
+    if (status != kExitDone || !session.invocation.Has("--verify"))
+        return status;
+    return VerifyRestore(session, port, Operand(session));
 }
 
 int RunFirmware(Session& session, const std::string& port)
@@ -331,8 +345,11 @@ int RunFixturesAdd(Session& session, const std::string& port)
     TerminalViews& views = session.views;
     if (session.invocation.Has("--replace"))
         views.AnswerYesWithoutTerminal(QuestionText(result::kAskReplaceFixture));
-    return session.runner.RunPrepared(
+    const int status = session.runner.RunPrepared(
         MakeOperation<AddFixture>(port, session.rate, views.Targets(), views.AsViews(), fixtures), Operand(session));
+    if (status != kExitDone || !session.invocation.Has("--verify"))
+        return status;
+    return VerifyAddedFixture(session, port, Operand(session));
 }
 
 int RunFixturesRemove(Session& session, const std::string& port)
@@ -373,6 +390,11 @@ std::string CheckDescription(const Invocation& invocation)
 std::string CheckRestore(const Invocation& invocation)
 {
     return invocation.Has("--force") && !invocation.Has("--backup-first") ? "--force goes with --backup-first" : "";
+}
+
+std::string CheckFixturesAdd(const Invocation& invocation)
+{
+    return invocation.Has("--verify") ? CheckVerifiableFixture(invocation.operands.front()) : "";
 }
 
 std::string CheckDescribe(const Invocation& invocation)

@@ -29,8 +29,8 @@ const std::vector<Command>& Commands()
          "  --json      writes them as one JSON document instead (see the manual page)\n"
          FALLBACK_HELP,
          nullptr, true, RunInfo},
-        {"backup", 1, {{"--force", false}, {"--description", true}, {"--fallback", false}},
-         "backup FILE [--force] [--description TEXT] [--fallback]",
+        {"backup", 1, {{"--force", false}, {"--description", true}, {"--verify", false}, {"--fallback", false}},
+         "backup FILE [--force] [--description TEXT] [--verify] [--fallback]",
          "Backs the desk's user data up into FILE (a .WRK file). An existing FILE is replaced only\n"
          "once the whole backup has arrived; a failed backup keeps it as it was.\n"
          "At a terminal it asks \"File already exist! Overwrite?\" when FILE exists and, once the\n"
@@ -40,17 +40,26 @@ const std::vector<Command>& Commands()
          "  --force             answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
          "  --description TEXT  answers Yes to the description question, at a terminal too, and\n"
          "                      stores TEXT (at most 127 bytes as stored; a line break takes two)\n"
+         "  --verify            reads the desk twice, first into memory once the overwrite question\n"
+         "                      is answered; FILE is written only when the two readings agree in\n"
+         "                      the record count, the checksum, the description and every record,\n"
+         "                      and the description question comes after that. Readings that\n"
+         "                      differ name the records and exit 65, FILE left as it was\n"
          "  --fallback          when the desk does not answer at the rate switched to, runs again\n"
          "                      once at each slower rate down to 9600, saying so\n",
          CheckDescription, true, RunBackupCommand},
-        {"restore", 1, {{"--backup-first", true}, {"--force", false}},
-         "restore FILE [--backup-first BACKUP_FILE [--force]]",
+        {"restore", 1, {{"--backup-first", true}, {"--force", false}, {"--verify", false}},
+         "restore FILE [--backup-first BACKUP_FILE [--force]] [--verify]",
          "Checks FILE (a .WRK file) whole, then writes it into the desk. It asks nothing.\n"
          "  --backup-first BACKUP_FILE  backs the desk up into BACKUP_FILE first; the restore\n"
          "                              follows only when that backup is done. That backup asks\n"
          "                              \"File already exist! Overwrite?\" at a terminal when\n"
          "                              BACKUP_FILE exists, and keeps the desk's description\n"
-         "  --force                     answers Yes to that question without a terminal\n",
+         "  --force                     answers Yes to that question without a terminal\n"
+         "  --verify                    once the restore is done, reads the desk's user data back\n"
+         "                              into memory and compares it with FILE: the record count,\n"
+         "                              the checksum, the description and every record. A\n"
+         "                              difference names the records and exits 65\n",
          CheckRestore, true, RunRestore},
         {"firmware", 1, {}, "firmware FILE",
          "Sends the firmware image of FILE (a .hex file) to the desk at 9600 baud.\n",
@@ -69,11 +78,14 @@ const std::vector<Command>& Commands()
          "  --force     answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
          FALLBACK_HELP,
          CheckFixtureName, true, RunFixturesGet},
-        {"fixtures add", 1, {{"--replace", false}}, "fixtures add FILE [--replace]",
+        {"fixtures add", 1, {{"--replace", false}, {"--verify", false}}, "fixtures add FILE [--replace] [--verify]",
          "Fetches the fixture list, then sends the fixture of FILE (a .FXT file) to the desk. At a\n"
          "terminal it asks \"Fixture already exist: replace it ?\" when the desk has one of its name.\n"
-         "  --replace  answers Yes to \"Fixture already exist: replace it ?\" without a terminal\n",
-         nullptr, true, RunFixturesAdd},
+         "  --replace  answers Yes to \"Fixture already exist: replace it ?\" without a terminal\n"
+         "  --verify   once the fixture is added, fetches the fixture of its name back into memory\n"
+         "             and compares it with FILE: the record count, the checksum and every record.\n"
+         "             A difference names the records and exits 65\n",
+         CheckFixturesAdd, true, RunFixturesAdd},
         {"fixtures remove", 1, {{"--yes", false}}, "fixtures remove NAME [--yes]",
          "Removes the fixture NAME from the desk. At a terminal it asks \"Remove Fixture ?\" first.\n"
          "  --yes  answers Yes to \"Remove Fixture ?\" without a terminal\n",

@@ -20,9 +20,19 @@ int ExitStatusFor(ResultCode resultCode, bool declined)
 
 int OperationRunner::RunPrepared(OperationPtr<ProtocolloMixer> operation, const std::string& argument)
 {
+    return RunPrepared(std::move(operation), argument, [] { return kExitDone; });
+}
+
+int OperationRunner::RunPrepared(OperationPtr<ProtocolloMixer> operation, const std::string& argument,
+                                 const std::function<int()>& beforeStart)
+{
     views_.BeginOperation();
-    const bool prepared = operation->PrepareGuarded(argument) != 0;
-    return RunToEnd(std::move(operation), prepared);
+    if (operation->PrepareGuarded(argument) == 0)
+        return RunToEnd(std::move(operation), false);
+    if (const int status = beforeStart(); status != kExitDone)
+        return status;
+    views_.BeginOperation();
+    return RunToEnd(std::move(operation), true);
 }
 
 int OperationRunner::RunWithName(OperationPtr<ProtocolloMixer> operation, const std::string& name)

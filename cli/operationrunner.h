@@ -6,6 +6,8 @@
 #include "cli/terminalviews.h"
 #include "link/protocollomixer.h"
 
+#include <functional>
+
 namespace olk::cli {
 
 // 0 for the codes that mean the job was done, 100 when a declined question left it undone,
@@ -18,6 +20,11 @@ public:
 
     // As Start does: Prepare with the argument, and the thread only when Prepare lets it.
     int RunPrepared(OperationPtr<ProtocolloMixer> operation, const std::string& argument);
+    // The same with a step of the command between a Prepare that let the thread start and the
+    // start, such as another operation on the same desk; an exit status other than 0 from it ends
+    // the operation unstarted, with that status.
+    int RunPrepared(OperationPtr<ProtocolloMixer> operation, const std::string& argument,
+                    const std::function<int()>& beforeStart);
     // As the fixtures window does: Prepare with the fixture name, then the thread whatever
     // Prepare returned.
     int RunWithName(OperationPtr<ProtocolloMixer> operation, const std::string& name);

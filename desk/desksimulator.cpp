@@ -91,6 +91,8 @@ private:
     std::optional<uint8_t> firmwareVerdict_;
     PtyLine line_;
     CommandReader commands_;
+    int commandsHeard_ = 0; // the worker's own counts
+    int userDataSends_ = 0;
     std::thread worker_;
 };
 
@@ -164,7 +166,8 @@ DeskSimulator::Impl::Orders DeskSimulator::Impl::CurrentOrders() const
 void DeskSimulator::Impl::Serve(Command command, const Orders& orders)
 {
     const Faults& faults = orders.faults;
-    if (faults.silent)
+    const int heard = commandsHeard_++;
+    if (faults.silent || (faults.silentFromCommand >= 0 && heard >= faults.silentFromCommand))
         return;
     switch (command) {
     case Command::Firmware: UpdateFirmware(orders); break;
@@ -259,8 +262,13 @@ void DeskSimulator::Impl::UpdateFirmware(const Orders& orders)
 
 void DeskSimulator::Impl::SendUserData(const Faults& faults)
 {
-    if (std::optional<uint32_t> rate = SwitchRate(faults))
-        SendImage(faults, *rate, Read([](const DeskState& state) { return OutgoingImage(state.UserData()); }));
+    std::optional<uint32_t> rate = SwitchRate(faults);
+    if (!rate)
+        return;
+    std::vector<uint8_t> held = Read([](const DeskState& state) { return state.UserData(); });
+    if (userDataSends_++ >= faults.alterSentFrom)
+        held = WithRecordsChanged(std::move(held), faults.alterSent);
+    SendImage(faults, *rate, OutgoingImage(held));
 }
 
 void DeskSimulator::Impl::ReceiveUserData(const Faults& faults)
@@ -268,7 +276,9 @@ void DeskSimulator::Impl::ReceiveUserData(const Faults& faults)
     if (!SwitchRate(faults))
         return;
     if (std::optional<std::vector<uint8_t>> image = ReceiveImage(faults))
-        Modify([&](DeskState& state) { state.ReplaceUserData(std::move(*image)); });
+        Modify([&](DeskState& state) {
+            state.ReplaceUserData(WithRecordsChanged(std::move(*image), faults.alterStored));
+        });
 }
 
 void DeskSimulator::Impl::SendFixtureList(const Faults& faults)
@@ -291,7 +301,8 @@ void DeskSimulator::Impl::ReceiveFixture(const Faults& faults)
     if (!SwitchRate(faults))
         return;
     if (std::optional<std::vector<uint8_t>> image = ReceiveImage(faults))
-        Modify([&](DeskState& state) { state.StoreFixture(std::move(*image)); });
+        Modify(
+            [&](DeskState& state) { state.StoreFixture(WithRecordsChanged(std::move(*image), faults.alterStored)); });
 }
 
 void DeskSimulator::Impl::AnswerFreeMemory(const Faults& faults)

@@ -47,6 +47,10 @@ struct Faults {
     int64_t announcedRecords = -1;        // headers it sends announce this many records instead
     bool silentFreeMemory = false;        // no answer to the free-memory command
     std::size_t freeMemoryLength = 4;     // fewer sends a cut free-memory answer
+    int silentFromCommand = -1;           // answers the commands heard before this one (0 = the first), then none
+    std::set<std::size_t> alterStored;    // records (0 = the first) a restore or an add keeps changed
+    std::set<std::size_t> alterSent;      // records the user data goes out with changed, in its sends
+    int alterSentFrom = 0;                // from this one on (0 = the first the desk makes)
 };
 
 struct Fixture {

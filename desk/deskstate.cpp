@@ -79,6 +79,16 @@ std::vector<uint8_t> OutgoingImage(std::span<const uint8_t> image)
     return outgoing;
 }
 
+std::vector<uint8_t> WithRecordsChanged(std::vector<uint8_t> image, const std::set<std::size_t>& records)
+{
+    for (const std::size_t record : records) {
+        const std::size_t last = datafile::kHeaderSize + (record + 1) * datafile::kRecordSize - 1;
+        if (last < image.size())
+            image[last] ^= 0xFF;
+    }
+    return image;
+}
+
 std::optional<std::string> FixtureNameInFile(std::span<const uint8_t> image)
 {
     std::span<const uint8_t> records = RecordArea(image);

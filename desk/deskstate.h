@@ -28,6 +28,10 @@ std::vector<uint8_t> GeneratedUserData(const DeskIdentity& identity);
 // records, and a last record cut short filled up with zeros.
 std::vector<uint8_t> OutgoingImage(std::span<const uint8_t> image);
 
+// The image with one byte of each of these records (0 = the first) changed; records it does not
+// hold are left out.
+std::vector<uint8_t> WithRecordsChanged(std::vector<uint8_t> image, const std::set<std::size_t>& records);
+
 // The name a .FXT image gives its fixture: up to 12 bytes at the record-area offset found at
 // record-area offset 18, ending at the first 0x00. None when that offset is 0 or lies outside.
 std::optional<std::string> FixtureNameInFile(std::span<const uint8_t> image);

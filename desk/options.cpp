@@ -197,6 +197,20 @@ const std::vector<Option>& Options()
          [](ProgramOptions& o, std::string_view v) {
              o.config.faults.freeMemoryLength = static_cast<std::size_t>(Number(v, "free-memory-length", 4));
          }},
+        {"silent-from-command", "N", "fault: answer the commands heard before command N (0 = the first), then none",
+         [](ProgramOptions& o, std::string_view v) {
+             o.config.faults.silentFromCommand = Count(v, "silent-from-command");
+         }},
+        {"alter-stored", "R", "fault: keep record R (0 = the first) of a restore or an add changed; repeatable",
+         [](ProgramOptions& o, std::string_view v) {
+             o.config.faults.alterStored.insert(static_cast<std::size_t>(Count(v, "alter-stored")));
+         }},
+        {"alter-sent", "R", "fault: send record R of the user data changed; repeatable",
+         [](ProgramOptions& o, std::string_view v) {
+             o.config.faults.alterSent.insert(static_cast<std::size_t>(Count(v, "alter-sent")));
+         }},
+        {"alter-sent-from", "N", "fault: change the records of --alter-sent from send N on (default 0, the first)",
+         [](ProgramOptions& o, std::string_view v) { o.config.faults.alterSentFrom = Count(v, "alter-sent-from"); }},
         {"transcript", "FILE", "on exit, write every run of bytes: time, direction, rates, hex bytes",
          [](ProgramOptions& o, std::string_view v) { o.transcriptFile = v; }},
         {"publish", "COMn", "print COMn=PATH as the second line, for OLKMIXER_PORTS",

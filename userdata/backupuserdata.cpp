@@ -65,6 +65,8 @@ void BackupUserData::ReceiveIntoFile()
     Synchronize([this] { HideProgress(); });
     if (recordSum != expectedDataSum_)
         Raise(result::kChecksumMismatch);
+    if (keepCheck_ && !keepCheck_(fileHandle_))
+        Raise(result::kQuietEnd);
     PutInPlace();
     Synchronize([this] { AskEditDescription(); });
     Raise(result::kBackupDone);

@@ -6,9 +6,8 @@
 #include "userdata/datafile.h"
 #include "userdata/replacingfile.h"
 
-#include <optional>
-
 #include <functional>
+#include <optional>
 
 namespace olk {
 
@@ -27,6 +26,13 @@ public:
 
     // A file this backup must not replace: the file the restore that follows it reads.
     void ProtectFile(std::string path) { protectedFile_ = std::move(path); }
+
+    // A check of the whole file received, run on the operation thread over its open handle once
+    // the records matched their sum, before the file takes the target's place and before the
+    // description question. False ends the backup without a message: its file is discarded, a
+    // file it was to replace stays as it was, and nothing is asked.
+    using KeepCheck = std::function<bool(int fileHandle)>;
+    void SetKeepCheck(KeepCheck check) { keepCheck_ = std::move(check); }
 
     // User-interface thread routines.
     void ShowReceivedDescription();
@@ -55,6 +61,7 @@ private:
     void EndBackup(ResultCode code);
 
     std::string protectedFile_;
+    KeepCheck keepCheck_;
     datafile::Header header_{};
     std::optional<ReplacingFile> target_;
 };

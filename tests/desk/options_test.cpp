@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace olk::desk {
@@ -64,6 +65,14 @@ TEST(DeskOptions, EachOptionReachesItsSetting)
          [](const ProgramOptions& o) {
              EXPECT_EQ(o.config.faults.silentAtBlock, 3);
              EXPECT_EQ(o.config.faults.silentAnswerAtBlock, 2);
+         }},
+        {{"--silent-from-command", "1", "--alter-stored", "4", "--alter-stored", "2", "--alter-sent", "3",
+          "--alter-sent-from", "1"},
+         [](const ProgramOptions& o) {
+             EXPECT_EQ(o.config.faults.silentFromCommand, 1);
+             EXPECT_EQ(o.config.faults.alterStored, (std::set<std::size_t>{2, 4}));
+             EXPECT_EQ(o.config.faults.alterSent, (std::set<std::size_t>{3}));
+             EXPECT_EQ(o.config.faults.alterSentFrom, 1);
          }},
         {{"--lead", "0xE6", "--handshake-length", "2", "--free-memory-length", "1"},
          [](const ProgramOptions& o) {

@@ -4,6 +4,7 @@
 #include "desk/desksimulator.h"
 #include "link/commands.h"
 #include "link/datablock.h"
+#include "tests/e2e/cliexchanges.h"
 #include "tests/e2e/cliprogram.h"
 #include "tests/support/cases.h"
 #include "tests/support/datafiles.h"
@@ -31,52 +32,24 @@ namespace {
 using test::AsBytes;
 using test::Bytes;
 using test::Concat;
+using test::k57600;
+using test::kBackupDone;
+using test::kFourRecordProgress;
+using test::kOneBlockProgress;
+using test::kUpdated;
+using test::ListExchange;
+using test::NameBytes;
 using test::PrintTo;
 using test::ReadFile;
-using test::Repeat;
+using test::ReceivingExchange;
+using test::SendingExchange;
 using test::WriteFile;
 
-const Bytes k57600 = {0x00, 0xE1, 0x00, 0x00};
-constexpr uint8_t kAck = 0xE6;
-
-const std::string kFourRecordProgress = "20 %\n50 %\n70 %\n100 %\n";
-const std::string kOneBlockProgress = "100 %\n";
 const std::string kNoDescription = "Would you Edit the description of the file ? No\n";
-const std::string kBackupDone = "The Backup process is done !\n";
-const std::string kUpdated = "The mixer is updated well right !\n";
-
-Bytes NameBytes(const std::string& name)
-{
-    const auto bytes = command::FixtureNameBytes(name);
-    return Bytes(bytes.begin(), bytes.end());
-}
 
 std::size_t RecordsOf(const Bytes& image)
 {
     return (image.size() - datafile::kHeaderSize) / datafile::kRecordSize;
-}
-
-// What the PC sends when it receives a transfer: the command, the rate, one ACK a block.
-Bytes ReceivingExchange(const Bytes& command, std::size_t blocks)
-{
-    return Concat({command, k57600, Repeat(kAck, blocks)});
-}
-
-// What the PC sends when it sends a file: the command, the rate, every 256 bytes as a block.
-Bytes SendingExchange(const Bytes& command, const Bytes& file)
-{
-    Bytes all = Concat({command, k57600});
-    for (std::size_t offset = 0; offset < file.size(); offset += datafile::kRecordSize) {
-        const Bytes block = desk::test::BlockOf(std::span(file).subspan(offset, datafile::kRecordSize));
-        all.insert(all.end(), block.begin(), block.end());
-    }
-    return all;
-}
-
-// The list request of a library that fits one block, and the free-memory question after it.
-Bytes ListExchange()
-{
-    return Concat({ReceivingExchange(AsBytes(command::kFixtureList), 2), AsBytes(command::kFreeMemory)});
 }
 
 // A fixture file with a text the window would show.
@@ -437,8 +410,7 @@ TEST_F(CliCommandsAnywhere, AFixtureIsSavedUnderItsNameInTheDefaultDirectory)
     EXPECT_EQ(result.out, "Moving beam\n");
     EXPECT_EQ(result.err, kOneBlockProgress + "The Fixture has been saved !\n");
     EXPECT_EQ(ReadFile(directory + "/Beam.FXT"), desk->Fixtures()[1].file);
-    EXPECT_EQ(test::SettledBytesFromPc(*desk),
-              Concat({AsBytes(command::kGetFixture), k57600, NameBytes("Beam"), Repeat(kAck, 2)}));
+    EXPECT_EQ(test::SettledBytesFromPc(*desk), test::GetFixtureExchange("Beam", 2));
 }
 
 TEST_F(CliCommands, ANameThatHoldsAPathStillMakesAFileInTheDirectory)
