@@ -44,10 +44,15 @@ bool LengthRuleHolds(const uint8_t* header, int64_t fileLength)
     return fileLength >= 0 && static_cast<uint64_t>(fileLength) == ExpectedLength(header);
 }
 
-std::string ModelAndReleaseLine(const uint8_t* header)
+std::string ModelName(const uint8_t* header)
 {
     const uint8_t key[3] = {ElencoMixer::kFileKey, header[kModelCodeOffset], header[kSubCodeOffset]};
-    return ElencoMixer().ModelName(key) + "   Rel. " + Release(header);
+    return ElencoMixer().ModelName(key);
+}
+
+std::string ModelAndReleaseLine(const uint8_t* header)
+{
+    return ModelName(header) + "   Rel. " + Release(header);
 }
 
 std::string PreviewText(const std::string& description)

@@ -45,8 +45,10 @@ std::string Description(const uint8_t* header);
 uint64_t ExpectedLength(const uint8_t* header);
 bool LengthRuleHolds(const uint8_t* header, int64_t fileLength);
 
-// The desk model table's name for the header's model bytes ("0" when unknown), then "   Rel. "
-// and the release text.
+// The desk model table's name for the header's model bytes, "0" when unknown.
+std::string ModelName(const uint8_t* header);
+
+// That name, then "   Rel. " and the release text.
 std::string ModelAndReleaseLine(const uint8_t* header);
 
 // How a description is shown: "File Description: " and the text, or "<NO DESCRIPTION>".
