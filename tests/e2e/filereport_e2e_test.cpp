@@ -20,17 +20,12 @@
 namespace olk {
 namespace {
 
+using desk::test::Sealed;
 using test::Bytes;
 using test::ExpectMembers;
 using test::JsonType;
 using test::PrintTo;
 using test::WriteFile;
-
-Bytes Sealed(Bytes file)
-{
-    desk::test::Seal(file);
-    return file;
-}
 
 Bytes TextBytes(const std::string& text)
 {
@@ -160,33 +155,26 @@ TEST_F(FileReportAnywhere, AFolderOfBackupsWithOneBadFileGives66AndNamesIt)
 
     EXPECT_EQ(result.exitStatus, 66);
     EXPECT_EQ(result.err, "");
-    const std::string firstBlock = "File:         " + first +
-        "\n"
-        "Kind:         work file (.WRK)\n"
-        "Model:        Korvan 1 (code 0x0C, sub-code 0x00)\n"
-        "Release:      2.10\n"
-        "Description:  Gala\n"
-        "              Caf\xC3\xA9\n"
-        "Records:      2\n"
-        "Size:         768 bytes (the length rule asks 768)\n"
-        "Checksum:     " +
-        Checksum(good) + " (the records sum to " + Checksum(good) +
-        ")\n"
-        "Sound:        yes\n";
-    const std::string badBlock = "File:         " + bad +
-        "\n"
-        "Kind:         work file (.WRK)\n"
-        "Model:        Korvan 1 (code 0x0C, sub-code 0x00)\n"
-        "Release:      2.10\n"
-        "Description:  Gala\n"
-        "              Caf\xC3\xA9\n"
-        "Records:      2\n"
-        "Size:         769 bytes (the length rule asks 768)\n"
-        "Checksum:     " +
-        Checksum(good) +
-        " (the records were not summed)\n"
-        "Sound:        no\n"
-        "Problem:      the header counts 2 records: the length rule asks 768 bytes, the file has 769\n";
+    // The two blocks share the header's lines; they part at the size and the verdict.
+    const auto block = [&](const std::string& path, const std::string& size, const std::string& end) {
+        return "File:         " + path +
+            "\n"
+            "Kind:         work file (.WRK)\n"
+            "Model:        Korvan 1 (code 0x0C, sub-code 0x00)\n"
+            "Release:      2.10\n"
+            "Description:  Gala\n"
+            "              Caf\xC3\xA9\n"
+            "Records:      2\n"
+            "Size:         " +
+            size + " bytes (the length rule asks 768)\nChecksum:     " + Checksum(good) + end;
+    };
+    const std::string firstBlock =
+        block(first, "768", " (the records sum to " + Checksum(good) + ")\nSound:        yes\n");
+    const std::string badBlock = block(bad, "769",
+                                       " (the records were not summed)\n"
+                                       "Sound:        no\n"
+                                       "Problem:      the header counts 2 records: the length rule asks 768 "
+                                       "bytes, the file has 769\n");
     const std::string thirdStart = "File:         " + third + "\nKind:         work file (.WRK)\n";
     EXPECT_EQ(result.out.substr(0, firstBlock.size() + 1 + badBlock.size() + 1 + thirdStart.size()),
               test::TerminalText(firstBlock + "\n" + badBlock + "\n" + thirdStart));

@@ -16,15 +16,10 @@
 namespace olk::inspection {
 namespace {
 
+using desk::test::Sealed;
 using test::Bytes;
 using test::PrintTo;
 using test::WriteFile;
-
-Bytes Sealed(Bytes file)
-{
-    desk::test::Seal(file);
-    return file;
-}
 
 Bytes Work(uint32_t records, const std::string& description = {})
 {
