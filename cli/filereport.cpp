@@ -42,7 +42,12 @@ const char* KindCaption(FileKind kind)
 // One labelled line of terminal text; the text's further lines line up under its first.
 void PrintField(Session& session, const char* label, const std::string& shown)
 {
-    std::fprintf(session.data, "%-*s", kLabelWidth, (std::string(label) + ":").c_str());
+    const std::string labelled = std::string(label) + ":";
+    if (shown.empty()) {
+        std::fprintf(session.data, "%s\n", labelled.c_str()); // no blanks at the end of a line
+        return;
+    }
+    std::fprintf(session.data, "%-*s", kLabelWidth, labelled.c_str());
     std::size_t start = 0;
     for (std::size_t end; (end = shown.find('\n', start)) != std::string::npos; start = end + 1)
         std::fprintf(session.data, "%s\n%*s", shown.substr(start, end - start).c_str(), kLabelWidth, "");
