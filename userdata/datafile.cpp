@@ -93,6 +93,15 @@ bool StoreDescription(int fileHandle, const std::string& editedText)
         file::Sync(fileHandle);
 }
 
+ResultCode ReadCheckedHeader(int fileHandle, Header& header)
+{
+    if (file::Read(fileHandle, header.data(), header.size()) <= 0)
+        return result::kReadError;
+    if (!LengthRuleHolds(header.data(), file::Length(fileHandle)) || RecordCount(header.data()) > kMostRecords)
+        return result::kFileUnusable;
+    return result::kQuietEnd;
+}
+
 std::optional<Header> ReadWellFormedHeader(const std::string& path)
 {
     const int handle = file::Open(path, file::OpenMode::ReadOnly);

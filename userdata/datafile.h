@@ -2,6 +2,8 @@
 // The 256-byte data file header that opens every transfer and every .WRK and .FXT file, followed
 // by 256-byte data records. The desk fills every byte; the program reads a few fields, checks a
 // file against two of them and changes only the description, in place.
+#include "link/resultcodes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +69,12 @@ bool DescriptionFits(const std::string& editedText);
 // Writes the description into the open file, changing nothing but the description field, and
 // flushes it to the medium; false when any of that failed.
 bool StoreDescription(int fileHandle, const std::string& editedText);
+
+// Reads the header of a file open at its start and checks it as every reader of a whole file does
+// before its records: kReadError when no byte of it reads, kFileUnusable when the file breaks the
+// length rule or announces more records than kMostRecords, kQuietEnd otherwise. The file stays
+// at the first record.
+ResultCode ReadCheckedHeader(int fileHandle, Header& header);
 
 // The header of a file that keeps the length rule, read and closed at once; nullopt for a file
 // that cannot be opened, is shorter than a header or breaks the rule.

@@ -88,30 +88,29 @@ private:
         return code = failed;
     }
 
+    // The restore's checks, then what the file broke told in its own numbers.
     ResultCode Check(const std::string& path)
     {
         if (handle_ == file::kNoHandle)
             return Fail(result::kCannotOpenFile, CannotOpenText(path, failure));
         length = file::Length(handle_);
-        const long long got = file::Read(handle_, header.data(), header.size());
-        if (got <= 0)
-            return Fail(result::kReadError,
-                        ResultText(result::kReadError, path) + (got == 0 ? " (the file is empty)" : ""));
-        headerRead = got == static_cast<long long>(header.size());
-        if (!headerRead)
-            return Fail(result::kFileUnusable,
-                        "the file is " + std::to_string(length) + " bytes long, shorter than a 256-byte header");
+        const ResultCode checked = datafile::ReadCheckedHeader(handle_, header);
+        headerRead = checked != result::kReadError && length >= static_cast<int64_t>(datafile::kHeaderSize);
+        lengthRuleHolds = headerRead && datafile::LengthRuleHolds(header.data(), length);
         const std::string counted = "the header counts " + std::to_string(Records()) + " records";
-        lengthRuleHolds = datafile::LengthRuleHolds(header.data(), length);
+        if (checked == result::kReadError)
+            return Fail(checked, ResultText(checked, path) + (length == 0 ? " (the file is empty)" : ""));
+        if (checked == result::kQuietEnd)
+            return checked;
+        if (!headerRead)
+            return Fail(checked,
+                        "the file is " + std::to_string(length) + " bytes long, shorter than a 256-byte header");
         if (!lengthRuleHolds)
-            return Fail(result::kFileUnusable,
+            return Fail(checked,
                         counted + ": the length rule asks " + std::to_string(datafile::ExpectedLength(header.data())) +
                             " bytes, the file has " + std::to_string(length));
-        if (Records() > datafile::kMostRecords)
-            return Fail(result::kFileUnusable,
-                        counted + ", more than any desk holds (at most " + std::to_string(datafile::kMostRecords) +
-                            ")");
-        return result::kQuietEnd;
+        return Fail(checked,
+                    counted + ", more than any desk holds (at most " + std::to_string(datafile::kMostRecords) + ")");
     }
 
     int handle_;

@@ -35,11 +35,9 @@ uint32_t RestoreUserData::OpenAndRead(const std::string& path,
     fileHandle_ = file::Open(path, file::OpenMode::ReadOnly);
     if (fileHandle_ == file::kNoHandle)
         Raise(result::kCannotOpenFile);
-    if (file::Read(fileHandle_, header_.data(), header_.size()) <= 0)
-        Raise(result::kReadError);
+    if (const ResultCode code = datafile::ReadCheckedHeader(fileHandle_, header_); code != result::kQuietEnd)
+        Raise(code);
     blockCount_ = datafile::RecordCount(header_.data());
-    if (!datafile::LengthRuleHolds(header_.data(), file::Length(fileHandle_)) || blockCount_ > datafile::kMostRecords)
-        Raise(result::kFileUnusable);
     expectedDataSum_ = datafile::HeaderChecksum(header_.data());
     uint8_t record[datafile::kRecordSize];
     uint32_t recordSum = 0;
