@@ -3,6 +3,7 @@
 #include "descriptions/describedfile.h"
 #include "firmware/hexreader.h"
 #include "fixtures/fixturefile.h"
+#include "link/commands.h"
 #include "link/datablock.h"
 #include "link/littleendian.h"
 #include "platform/ansitext.h"
@@ -143,6 +144,25 @@ FixtureFacts ReadFixtureFields(const std::vector<uint8_t>& held)
     return facts;
 }
 
+// Streams every record into their sum, keeping the record area's first `keep` bytes in held;
+// nullopt when the file fails or ends before its last record.
+std::optional<uint32_t> SumRecords(DataFileReader& reader, std::size_t keep, std::vector<uint8_t>& held)
+{
+    std::vector<uint8_t> records(kRecordsAtOnce * datafile::kRecordSize);
+    uint32_t sum = 0;
+    for (uint32_t left = reader.Records(); left > 0;) {
+        const uint32_t count = std::min<uint32_t>(left, kRecordsAtOnce);
+        if (!reader.ReadRecords(records.data(), count))
+            return std::nullopt;
+        for (uint32_t i = 0; i < count; ++i)
+            sum = AddToDataSum(sum, records.data() + i * datafile::kRecordSize);
+        const std::size_t more = std::min(keep - held.size(), count * datafile::kRecordSize);
+        held.insert(held.end(), records.begin(), records.begin() + static_cast<long>(more));
+        left -= count;
+    }
+    return sum;
+}
+
 // The desk's own header bytes, 6-7 and 148-255, that differ: "6:01 150:FF" for each file.
 void CompareOtherBytes(const datafile::Header& a, const datafile::Header& b, Comparison& comparison)
 {
@@ -229,34 +249,20 @@ DataFileFacts InspectDataFile(const std::string& path, bool fixture)
     if (reader.Readable()) {
         const uint64_t area = datafile::ExpectedLength(reader.header.data()) - datafile::kHeaderSize;
         std::vector<uint8_t> held;
-        held.reserve(fixture ? static_cast<std::size_t>(std::min<uint64_t>(area, kFixtureReach)) : 0);
-        std::vector<uint8_t> records(kRecordsAtOnce * datafile::kRecordSize);
-        uint32_t sum = 0;
-        for (uint32_t left = reader.Records(); left > 0;) {
-            const uint32_t count = std::min<uint32_t>(left, kRecordsAtOnce);
-            if (!reader.ReadRecords(records.data(), count))
-                break;
-            for (uint32_t i = 0; i < count; ++i)
-                sum = AddToDataSum(sum, records.data() + i * datafile::kRecordSize);
-            const std::size_t keep = std::min(held.capacity() - held.size(), count * datafile::kRecordSize);
-            held.insert(held.end(), records.begin(), records.begin() + static_cast<long>(keep));
-            left -= count;
-        }
-        if (reader.Readable()) {
-            facts.recordSum = sum;
-            if (sum != datafile::HeaderChecksum(reader.header.data()))
-                facts.problems.push_back("the header checksum is " +
-                                         ChecksumText(datafile::HeaderChecksum(reader.header.data())) +
-                                         ", the records sum to " + ChecksumText(sum));
-            if (fixture)
-                facts.fixture = ReadFixtureFields(held);
-        }
+        facts.recordSum =
+            SumRecords(reader, fixture ? static_cast<std::size_t>(std::min<uint64_t>(area, kFixtureReach)) : 0, held);
+        if (facts.recordSum && fixture)
+            facts.fixture = ReadFixtureFields(held);
     }
     facts.code = reader.code;
-    if (!reader.Readable())
+    const uint32_t checksum = datafile::HeaderChecksum(reader.header.data());
+    if (!reader.Readable()) {
         facts.problems.push_back(reader.problem);
-    else if (!facts.problems.empty())
+    } else if (facts.recordSum != checksum) {
         facts.code = result::kChecksumMismatch;
+        facts.problems.push_back("the header checksum is " + ChecksumText(checksum) + ", the records sum to " +
+                                 ChecksumText(*facts.recordSum));
+    }
     if (facts.fixture && !facts.fixture->nameInside)
         facts.problems.push_back("the fixture's name lies outside the records");
     if (facts.fixture && !facts.fixture->textInside)
