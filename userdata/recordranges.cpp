@@ -23,9 +23,11 @@ std::string RecordRanges::Text() const
     std::string text = Count() == 1 ? "record " : "records ";
     for (std::size_t i = 0; i < ranges_.size(); ++i) {
         const RecordRange& range = ranges_[i];
-        text += (i == 0 ? "" : ", ") + std::to_string(range.first);
+        if (i != 0)
+            text.append(", ");
+        text.append(std::to_string(range.first));
         if (range.last != range.first)
-            text += "-" + std::to_string(range.last);
+            text.append("-").append(std::to_string(range.last));
     }
     return text;
 }
