@@ -176,8 +176,8 @@ TEST_F(FileReportAnywhere, AFolderOfBackupsWithOneBadFileGives66AndNamesIt)
                                        "Problem:      the header counts 2 records: the length rule asks 768 "
                                        "bytes, the file has 769\n");
     const std::string thirdStart = "File:         " + third + "\nKind:         work file (.WRK)\n";
-    EXPECT_EQ(result.out.substr(0, firstBlock.size() + 1 + badBlock.size() + 1 + thirdStart.size()),
-              test::TerminalText(firstBlock + "\n" + badBlock + "\n" + thirdStart));
+    const std::string shown = test::TerminalText(firstBlock + "\n" + badBlock + "\n" + thirdStart);
+    EXPECT_EQ(result.out.substr(0, shown.size()), shown);
     EXPECT_NE(result.out.find("Records:      0\n"), std::string::npos);
     const std::string lastLine = "\nSound:        yes\n";
     EXPECT_EQ(result.out.substr(result.out.size() - lastLine.size()), lastLine);
