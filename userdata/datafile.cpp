@@ -102,6 +102,14 @@ ResultCode ReadCheckedHeader(int fileHandle, Header& header)
     return result::kQuietEnd;
 }
 
+ResultCode ReadRecords(int fileHandle, uint8_t* buffer, std::size_t count)
+{
+    const long long got = file::Read(fileHandle, buffer, count * kRecordSize);
+    if (got < 0)
+        return result::kReadError;
+    return got < static_cast<long long>(count * kRecordSize) ? result::kFileUnusable : result::kQuietEnd;
+}
+
 std::optional<Header> ReadWellFormedHeader(const std::string& path)
 {
     const int handle = file::Open(path, file::OpenMode::ReadOnly);

@@ -76,6 +76,10 @@ bool StoreDescription(int fileHandle, const std::string& editedText);
 // at the first record.
 ResultCode ReadCheckedHeader(int fileHandle, Header& header);
 
+// Reads count whole records from the file's position into buffer: kReadError when a read fails,
+// kFileUnusable when the file ends before them, kQuietEnd otherwise.
+ResultCode ReadRecords(int fileHandle, uint8_t* buffer, std::size_t count);
+
 // The header of a file that keeps the length rule, read and closed at once; nullopt for a file
 // that cannot be opened, is shorter than a header or breaks the rule.
 std::optional<Header> ReadWellFormedHeader(const std::string& path);

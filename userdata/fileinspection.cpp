@@ -65,12 +65,9 @@ public:
     // the file fails or ends before them.
     bool ReadRecords(uint8_t* buffer, std::size_t count)
     {
-        const std::size_t bytes = count * datafile::kRecordSize;
-        const long long got = file::Read(handle_, buffer, bytes);
-        if (got < 0)
-            Fail(result::kReadError, ResultText(result::kReadError, ""));
-        else if (got < static_cast<long long>(bytes))
-            Fail(result::kFileUnusable, "the file ended before its last record");
+        const ResultCode read = datafile::ReadRecords(handle_, buffer, count);
+        if (read != result::kQuietEnd)
+            Fail(read, read == result::kReadError ? ResultText(read, "") : "the file ended before its last record");
         return Readable();
     }
 

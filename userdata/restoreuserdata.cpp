@@ -42,11 +42,8 @@ uint32_t RestoreUserData::OpenAndRead(const std::string& path,
     uint8_t record[datafile::kRecordSize];
     uint32_t recordSum = 0;
     for (uint32_t index = 0; index < blockCount_; ++index) {
-        const long long got = file::Read(fileHandle_, record, sizeof record);
-        if (got < 0)
-            Raise(result::kReadError);
-        if (got < static_cast<long long>(sizeof record))
-            Raise(result::kFileUnusable); // the file ended before its last record
+        if (const ResultCode code = datafile::ReadRecords(fileHandle_, record, 1); code != result::kQuietEnd)
+            Raise(code);
         recordSum = AddToDataSum(recordSum, record);
         onRecord(record, index);
     }
