@@ -224,7 +224,8 @@ std::string HelpText(const std::string& command)
     for (const auto& entry : Commands()) {
         if (command.empty() || std::string(entry.name).rfind(command, 0) != 0)
             continue;
-        text += std::string("usage: olkmixer-cli [--port PORT] [--baud RATE] [--trace FILE] [--progress json] ") +
+        text += std::string("usage: olkmixer-cli [--port PORT] [--baud RATE] [--trace FILE] [--progress json]\n"
+                            "                    ") +
             entry.synopsis + "\n\n" + entry.help + "\n";
     }
     if (!text.empty())

@@ -3,6 +3,7 @@
 #include "cli/commandruns.h"
 #include "cli/descriptiontext.h"
 #include "cli/interrupts.h"
+#include "cli/jsondocuments.h"
 #include "cli/linetracefile.h"
 #include "cli/operationrunner.h"
 #include "cli/portreport.h"
@@ -49,7 +50,7 @@ std::string QuestionText(ResultCode code)
 void ExplainRefusal(Session& session, const std::string& path, const std::string& protectedFile)
 {
     if (const std::string why = ReplacingFile::Refusal(path, protectedFile); !why.empty())
-        std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", EscapeControls(path).c_str(), why.c_str());
+        session.views.PrintHint(path + ": " + why);
 }
 
 // A fixture name typed at the terminal as the desk's bytes; nullopt when the desk cannot hold it.
@@ -80,14 +81,13 @@ void ExplainUnopenedPort(Session& session, const std::string& port)
 {
     const auto device = PortMap::ForCurrentProcess().Resolve(port);
     if (!device) {
-        std::fprintf(session.messages, "olkmixer-cli: %s: no device is mapped to it\n", EscapeOnOneLine(port).c_str());
+        session.views.PrintHint(EscapeOnOneLine(port) + ": no device is mapped to it");
         return;
     }
     const std::string why = WhyNotOpen(PortProbe().Examine(*device));
     if (why.empty())
         return;
-    std::fprintf(session.messages, "olkmixer-cli: %s: %s\n", EscapeOnOneLine(PortAndDevice(port, *device)).c_str(),
-                 EscapeOnOneLine(why).c_str());
+    session.views.PrintHint(EscapeOnOneLine(PortAndDevice(port, *device)) + ": " + EscapeOnOneLine(why));
 }
 
 // A backup as Start runs it. The description question is answered Yes when there is a text to
@@ -102,7 +102,7 @@ int RunBackup(Session& session, const std::string& port, const std::string& path
     if (editedDescription || restoredFile)
         views.AnswerAlways(QuestionText(result::kAskEditDescription), editedDescription.has_value());
     views.SetDescriptionToStore(std::move(editedDescription));
-    auto backup = MakeOperation<BackupUserData>(port, session.invocation.baud, views.Targets(), views.AsViews());
+    auto backup = MakeOperation<BackupUserData>(port, session.rate, views.Targets(), views.AsViews());
     if (restoredFile)
         backup->ProtectFile(*restoredFile);
     const int status = session.runner.RunPrepared(std::move(backup), path);
@@ -117,7 +117,7 @@ int RequestFixtureList(Session& session, const std::string& port, TerminalFixtur
     TerminalViews& views = session.views;
     fixtures.ClearList();
     return session.runner.Run(
-        MakeOperation<RichiediElencoFXT>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures));
+        MakeOperation<RichiediElencoFXT>(port, session.rate, views.Targets(), views.AsViews(), fixtures));
 }
 
 // Saves a downloaded fixture as Save does, with the main window's messages; the overwrite
@@ -175,6 +175,25 @@ int RewriteDescription(Session& session, const std::string& path, const std::str
     return kExitDone;
 }
 
+// A command that only reads from the desk, whose first exchange at the switched rate brought
+// nothing sound, runs again once at each slower rate down to the greeting rate. What it asked
+// before its first exchange it has been answered already: a backup's overwrite question stays Yes.
+int WithFallback(Session& session, const std::string& port, CommandRun run)
+{
+    int status = run(session, port);
+    for (uint32_t failed = session.runner.RateThatFailed(); failed != 0; failed = session.runner.RateThatFailed()) {
+        const uint32_t slower = NextSlowerRate(failed);
+        if (slower == 0)
+            break;
+        session.views.PrintHint(EscapeOnOneLine(port) + " did not answer at " + std::to_string(failed) +
+                                " baud; trying " + std::to_string(slower));
+        session.views.AnswerAlways(QuestionText(result::kAskOverwrite), true);
+        session.rate = slower;
+        status = run(session, port);
+    }
+    return status;
+}
+
 int RunWithDesk(Session& session, CommandRun run)
 {
     const auto port = ChoosePort(session.invocation);
@@ -182,7 +201,7 @@ int RunWithDesk(Session& session, CommandRun run)
         ShowWindowMessage(session, kNoSerialDevice);
         return CodeNumber(result::kCannotInitialize);
     }
-    const int status = run(session, *port);
+    const int status = session.invocation.Has("--fallback") ? WithFallback(session, *port, run) : run(session, *port);
     if (status == CodeNumber(result::kCannotInitialize))
         ExplainUnopenedPort(session, *port);
     return status;
@@ -199,33 +218,45 @@ int Dispatch(Session& session)
 
 // Each port's first line keeps the layout scripts read; what is known of its device follows on
 // indented lines.
+void PrintPorts(Session& session, const std::vector<PortListing>& ports, const std::vector<std::string>& unnamed)
+{
+    for (const PortListing& port : ports) {
+        std::fprintf(session.data, "%-5s %-24s %s\n", port.name.c_str(),
+                     port.device ? EscapeOnOneLine(*port.device).c_str() : "-", PortState(port));
+        for (const auto& line : port.facts ? PortDetails(*port.device, *port.facts) : std::vector<std::string>{})
+            std::fprintf(session.data, "      %s\n", line.c_str());
+    }
+    for (const auto& adapter : unnamed)
+        std::fprintf(session.data, "-     %-24s has no name: COM5 to COM8 are taken (delete one in [Ports])\n",
+                     EscapeOnOneLine(adapter).c_str());
+}
+
 int RunPorts(Session& session, const std::string&)
 {
     const PortMap map = PortMap::ForCurrentProcess();
     const PortProbe probe;
+    std::vector<PortListing> ports;
     for (const auto& name : ComPortNames()) {
         const auto device = map.Resolve(name);
-        const auto facts = device ? std::optional(probe.Examine(*device)) : std::nullopt;
-        const char* state = !facts ? "no device" : facts->access == PortAccess::Opens ? "opens" : "does not open";
-        std::fprintf(session.data, "%-5s %-24s %s\n", name.c_str(), device ? EscapeOnOneLine(*device).c_str() : "-",
-                     state);
-        for (const auto& line : facts ? PortDetails(*device, *facts) : std::vector<std::string>{})
-            std::fprintf(session.data, "      %s\n", line.c_str());
+        ports.push_back({name, device, device ? std::optional(probe.Examine(*device)) : std::nullopt});
     }
-    for (const auto& adapter : map.UnnamedAdapters())
-        std::fprintf(session.data, "-     %-24s has no name: COM5 to COM8 are taken (delete one in [Ports])\n",
-                     EscapeOnOneLine(adapter).c_str());
+    if (session.invocation.Has("--json"))
+        std::fputs(PortsDocument(ports, map.UnnamedAdapters()).c_str(), session.data);
+    else
+        PrintPorts(session, ports, map.UnnamedAdapters());
     return kExitDone;
 }
 
 int RunInfo(Session& session, const std::string& port)
 {
     TerminalViews& views = session.views;
-    const int status =
-        session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
-    if (status == kExitDone) {
-        // The labels line up; the name loses the blanks that centre it in the window's caption.
-        std::fprintf(session.data, "Model:   %s\n", ForTerminal(Trim(views.MixerName())).c_str());
+    const int status = session.runner.Run(MakeOperation<GetInfo>(port, session.rate, views.Targets(), views.AsViews()));
+    // The name loses the blanks that centre it in the window's caption.
+    const std::string model = Trim(views.MixerName());
+    if (session.invocation.Has("--json")) {
+        std::fputs(DesksDocument({DeskInfo{port, model, views.Release(), status}}).c_str(), session.data);
+    } else if (status == kExitDone) {
+        std::fprintf(session.data, "Model:   %s\n", ForTerminal(model).c_str());
         std::fprintf(session.data, "Release: %s\n", ForTerminal(views.Release()).c_str());
     }
     return status;
@@ -248,8 +279,7 @@ int RunRestore(Session& session, const std::string& port)
             return status;
     }
     return session.runner.RunPrepared(
-        MakeOperation<RestoreUserData>(port, session.invocation.baud, views.Targets(), views.AsViews()),
-        Operand(session));
+        MakeOperation<RestoreUserData>(port, session.rate, views.Targets(), views.AsViews()), Operand(session));
 }
 
 int RunFirmware(Session& session, const std::string& port)
@@ -265,6 +295,10 @@ int RunFixturesList(Session& session, const std::string& port)
     const int status = RequestFixtureList(session, port, fixtures);
     if (status != kExitDone)
         return status;
+    if (session.invocation.Has("--json")) {
+        std::fputs(FixturesDocument(fixtures).c_str(), session.data);
+        return kExitDone;
+    }
     for (const auto& name : fixtures.SortedNames())
         PrintData(session, name);
     std::fprintf(session.data, "N. FXT: %s\n", fixtures.NumberFixtures().c_str());
@@ -280,7 +314,7 @@ int RunFixturesGet(Session& session, const std::string& port)
     TerminalViews& views = session.views;
     TerminalFixtures fixtures;
     const int status = session.runner.RunWithName(
-        MakeOperation<GetFixture>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures), name);
+        MakeOperation<GetFixture>(port, session.rate, views.Targets(), views.AsViews(), fixtures), name);
     if (status != kExitDone)
         return status;
     PrintData(session, WithTerminalBreaks(fixtures.FixtureText()));
@@ -298,8 +332,7 @@ int RunFixturesAdd(Session& session, const std::string& port)
     if (session.invocation.Has("--replace"))
         views.AnswerYesWithoutTerminal(QuestionText(result::kAskReplaceFixture));
     return session.runner.RunPrepared(
-        MakeOperation<AddFixture>(port, session.invocation.baud, views.Targets(), views.AsViews(), fixtures),
-        Operand(session));
+        MakeOperation<AddFixture>(port, session.rate, views.Targets(), views.AsViews(), fixtures), Operand(session));
 }
 
 int RunFixturesRemove(Session& session, const std::string& port)
@@ -311,7 +344,7 @@ int RunFixturesRemove(Session& session, const std::string& port)
     if (views.Dialogs().Show(kRemoveFixtureQuestion, DialogKind::Confirmation, DialogButtons::YesNo) == kAnswerNo)
         return kExitDeclined;
     return session.runner.RunWithName(
-        MakeOperation<RemoveFixture>(port, session.invocation.baud, views.Targets(), views.AsViews()), name);
+        MakeOperation<RemoveFixture>(port, session.rate, views.Targets(), views.AsViews()), name);
 }
 
 int RunDescribe(Session& session, const std::string&)
@@ -352,10 +385,13 @@ std::string CheckDescribe(const Invocation& invocation)
 // The trace goes to the end of its file, so that no earlier trace or other file is ever emptied.
 int RunCommand(const Invocation& invocation, std::FILE* data, std::FILE* messages)
 {
-    TerminalViews views(messages, IsTerminal(stdin), IsTerminal(messages));
+    TextReporter text(messages, IsTerminal(messages));
+    JsonReporter json(messages);
+    Reporter& reporter = invocation.jsonProgress ? static_cast<Reporter&>(json) : text;
+    TerminalViews views(reporter, messages, IsTerminal(stdin) && !invocation.jsonProgress);
     const InterruptsTakenOver interrupts(views);
     OperationRunner runner(views);
-    Session session{invocation, data, messages, views, runner};
+    Session session{invocation, data, messages, views, runner, invocation.baud};
     if (!invocation.trace)
         return Dispatch(session);
     const bool toMessages = *invocation.trace == "-";

@@ -7,22 +7,31 @@
 
 namespace olk::cli {
 
+// The rate fallback of the commands that only read from the desk.
+#define FALLBACK_HELP                                                                                                  \
+    "  --fallback  when the desk does not answer at the rate switched to, runs again once at\n"                        \
+    "              each slower rate down to 9600, saying so\n"
+
 const std::vector<Command>& Commands()
 {
     // One row per command, its fields in the order of Command; kept by hand so that each help
     // text reads as it prints.
     // clang-format off
     static const std::vector<Command> commands{
-        {"ports", 0, {}, "ports",
+        {"ports", 0, {{"--json", false}}, "ports [--json]",
          "Lists COM1 to COM8 with the device each resolves to (through OLKMIXER_PORTS, the \"Ports\"\n"
          "settings group or the defaults) and whether it can be opened now. Below a port: the device\n"
          "a link leads to, its driver, a USB adapter's ids, serial number and by-id link, and why it\n"
-         "does not open (missing, busy and who holds it, or the group that may use it).\n",
+         "does not open (missing, busy and who holds it, or the group that may use it).\n"
+         "  --json  writes the listing as one JSON document instead (see the manual page)\n",
          nullptr, false, RunPorts},
-        {"info", 0, {}, "info", "Greets the desk and prints its model name and firmware release.\n",
+        {"info", 0, {{"--json", false}, {"--fallback", false}}, "info [--json] [--fallback]",
+         "Greets the desk and prints its model name and firmware release.\n"
+         "  --json      writes them as one JSON document instead (see the manual page)\n"
+         FALLBACK_HELP,
          nullptr, true, RunInfo},
-        {"backup", 1, {{"--force", false}, {"--description", true}},
-         "backup FILE [--force] [--description TEXT]",
+        {"backup", 1, {{"--force", false}, {"--description", true}, {"--fallback", false}},
+         "backup FILE [--force] [--description TEXT] [--fallback]",
          "Backs the desk's user data up into FILE (a .WRK file). An existing FILE is replaced only\n"
          "once the whole backup has arrived; a failed backup keeps it as it was.\n"
          "At a terminal it asks \"File already exist! Overwrite?\" when FILE exists and, once the\n"
@@ -31,7 +40,9 @@ const std::vector<Command>& Commands()
          "(nothing typed keeps the desk's).\n"
          "  --force             answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
          "  --description TEXT  answers Yes to the description question, at a terminal too, and\n"
-         "                      stores TEXT (at most 127 bytes as stored; a line break takes two)\n",
+         "                      stores TEXT (at most 127 bytes as stored; a line break takes two)\n"
+         "  --fallback          when the desk does not answer at the rate switched to, runs again\n"
+         "                      once at each slower rate down to 9600, saying so\n",
          CheckDescription, true, RunBackupCommand},
         {"restore", 1, {{"--backup-first", true}, {"--force", false}},
          "restore FILE [--backup-first BACKUP_FILE [--force]]",
@@ -45,16 +56,19 @@ const std::vector<Command>& Commands()
         {"firmware", 1, {}, "firmware FILE",
          "Sends the firmware image of FILE (a .hex file) to the desk at 9600 baud.\n",
          nullptr, true, RunFirmware},
-        {"fixtures list", 0, {}, "fixtures list",
+        {"fixtures list", 0, {{"--json", false}, {"--fallback", false}}, "fixtures list [--json] [--fallback]",
          "Prints the names of the desk's fixtures, one a line, then their count and the desk's free\n"
-         "fixture memory.\n",
+         "fixture memory.\n"
+         "  --json      writes them as one JSON document instead (see the manual page)\n"
+         FALLBACK_HELP,
          nullptr, true, RunFixturesList},
-        {"fixtures get", 1, {{"--output", true}, {"--force", false}},
-         "fixtures get NAME [--output FILE] [--force]",
+        {"fixtures get", 1, {{"--output", true}, {"--force", false}, {"--fallback", false}},
+         "fixtures get NAME [--output FILE] [--force] [--fallback]",
          "Downloads the fixture NAME, prints its text and saves it as a .FXT file: FILE, else\n"
          "NAME.FXT in the default directory (or the current one). At a terminal it asks \"File\n"
          "already exist! Overwrite?\" when that file exists.\n"
-         "  --force  answers Yes to \"File already exist! Overwrite?\" without a terminal\n",
+         "  --force     answers Yes to \"File already exist! Overwrite?\" without a terminal\n"
+         FALLBACK_HELP,
          CheckFixtureName, true, RunFixturesGet},
         {"fixtures add", 1, {{"--replace", false}}, "fixtures add FILE [--replace]",
          "Fetches the fixture list, then sends the fixture of FILE (a .FXT file) to the desk. At a\n"

@@ -92,10 +92,7 @@ void JsonWriter::BeforeValue()
 
 JsonWriter& JsonWriter::BeginObject()
 {
-    BeforeValue();
-    text_ += '{';
-    hasMembers_.push_back(false);
-    return *this;
+    return Open('{');
 }
 
 JsonWriter& JsonWriter::EndObject()
@@ -105,15 +102,20 @@ JsonWriter& JsonWriter::EndObject()
 
 JsonWriter& JsonWriter::BeginArray()
 {
-    BeforeValue();
-    text_ += '[';
-    hasMembers_.push_back(false);
-    return *this;
+    return Open('[');
 }
 
 JsonWriter& JsonWriter::EndArray()
 {
     return Close(']');
+}
+
+JsonWriter& JsonWriter::Open(char bracket)
+{
+    BeforeValue();
+    text_ += bracket;
+    hasMembers_.push_back(false);
+    return *this;
 }
 
 JsonWriter& JsonWriter::Close(char bracket)

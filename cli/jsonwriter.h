@@ -33,6 +33,7 @@ public:
 
 private:
     void BeforeValue();
+    JsonWriter& Open(char bracket);
     JsonWriter& Close(char bracket);
 
     std::string text_;

@@ -61,9 +61,13 @@ int OperationRunner::RunToEnd(OperationPtr<ProtocolloMixer> operation, bool star
     views_.SetRunning(nullptr);
     if (const uint32_t refused = operation->RefusedRate())
         HintRefusedRate(operation->PortName(), refused);
+    rateThatFailed_ = operation->FailedAtSwitchedRate() ? operation->CurrentBaudRate() : 0;
     const ResultCode code = operation->ReportedCode();
+    const DialogMessage* message = FindResultMessage(code);
+    const int status = ExitStatusFor(code, views_.Declined());
+    views_.Report().Result(code, message ? ResultText(code, operation->FileName()) : "", status);
     operation.reset();
-    return ExitStatusFor(code, views_.Declined());
+    return status;
 }
 
 } // namespace olk::cli

@@ -24,11 +24,16 @@ public:
     // Without Prepare, as Get Firmware Info and the list request do.
     int Run(OperationPtr<ProtocolloMixer> operation);
 
+    // The rate the last operation switched to, when its first exchange there brought nothing
+    // sound; 0 otherwise.
+    uint32_t RateThatFailed() const { return rateThatFailed_; }
+
 private:
     int RunToEnd(OperationPtr<ProtocolloMixer> operation, bool start);
     void HintRefusedRate(const std::string& port, uint32_t rate);
 
     TerminalViews& views_;
+    uint32_t rateThatFailed_ = 0;
 };
 
 } // namespace olk::cli

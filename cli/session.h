@@ -21,6 +21,7 @@ struct Session {
     std::FILE* messages;
     TerminalViews& views;
     OperationRunner& runner;
+    uint32_t rate; // to switch to after the greeting: --baud's, or a slower one on a retry
 };
 
 // The command's first operand; Parse admits no command without the operands its row names.

@@ -7,28 +7,15 @@
 #include "link/resultcodes.h"
 #include "userdata/datafile.h"
 
-#include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace olk::cli {
-namespace {
 
-constexpr int kStepPercent = 10;
-
-std::string Duration(double seconds)
-{
-    const long whole = seconds < 0 ? 0 : std::lround(seconds);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
-    return text;
-}
-
-} // namespace
-
-TerminalViews::TerminalViews(std::FILE* messages, bool interactive, bool progressLine)
-    : messages_(messages),
-      interactive_(interactive),
-      progressLine_(progressLine)
+TerminalViews::TerminalViews(Reporter& reporter, std::FILE* messages, bool interactive)
+    : reporter_(reporter),
+      messages_(messages),
+      interactive_(interactive)
 {
 }
 
@@ -113,12 +100,9 @@ int TerminalViews::TerminalDialogs::Show(const std::string& text, DialogKind, Di
     return yes ? kAnswerYes : kAnswerNo;
 }
 
-// The system's texts are plain ASCII; a file name in them is already in the terminal's encoding,
-// but may hold controls.
 void TerminalViews::PrintMessage(const std::string& text)
 {
-    std::fprintf(messages_, "%s\n", EscapeControls(text).c_str());
-    std::fflush(messages_);
+    reporter_.Message(text);
 }
 
 void TerminalViews::PrintHint(const std::string& text)
@@ -130,8 +114,7 @@ bool TerminalViews::Ask(const std::string& question)
 {
     if (const auto fixed = fixedAnswers_.find(question); fixed != fixedAnswers_.end() || !interactive_) {
         const bool yes = fixed != fixedAnswers_.end() ? fixed->second : flagAnswers_.count(question) != 0;
-        std::fprintf(messages_, "%s %s\n", question.c_str(), yes ? "Yes" : "No");
-        std::fflush(messages_);
+        reporter_.Answered(question, yes);
         return yes;
     }
     return AskAtTerminal(question);
@@ -210,34 +193,29 @@ std::string TerminalViews::ReadLinesUpToADot()
     return typed;
 }
 
+void TerminalViews::Progress::SetCaption(const std::string& text)
+{
+    owner.stage_ = text == kReceivingText ? TransferStage::Receiving : TransferStage::Sending;
+}
+
 void TerminalViews::StartProgress()
 {
     progressShown_ = true;
     progressPrinted_ = false;
-    lastReportedStep_ = -1;
-    progressStart_ = std::chrono::steady_clock::now();
+    figures_ = TransferFigures{};
+    reporter_.TransferStarted(stage_);
 }
 
-// Nothing is printed before the first byte of the transfer has moved, so an operation that ends
-// before it (a desk that does not answer, a refused rate) leaves no progress line behind.
+// Nothing is told before the first byte of the transfer has moved, so an operation that ends
+// before it (a desk that does not answer, a refused rate) leaves no progress behind.
 void TerminalViews::ShowPosition(int position)
 {
     if (!progressShown_ || (position == 0 && !progressPrinted_))
         return;
     progressPrinted_ = true;
-    if (!progressLine_) {
-        const int step = position / kStepPercent;
-        if (step == lastReportedStep_)
-            return;
-        lastReportedStep_ = step;
-        std::fprintf(messages_, "%d %%\n", step * kStepPercent);
-        std::fflush(messages_);
-        return;
-    }
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - progressStart_).count();
-    const std::string left = position > 0 ? Duration(elapsed * (100 - position) / position) : "-:--";
-    std::fprintf(messages_, "\r%3d %%  %s baud  %s left ", position, baudValue_.c_str(), left.c_str());
-    std::fflush(messages_);
+    figures_.percent = position;
+    figures_.rate = static_cast<uint32_t>(std::strtoul(baudValue_.c_str(), nullptr, 10));
+    reporter_.Progress(figures_);
 }
 
 void TerminalViews::EndProgress()
@@ -245,10 +223,7 @@ void TerminalViews::EndProgress()
     if (!progressShown_)
         return;
     progressShown_ = false;
-    if (progressLine_ && progressPrinted_) {
-        std::fprintf(messages_, "\n");
-        std::fflush(messages_);
-    }
+    reporter_.TransferEnded();
 }
 
 } // namespace olk::cli

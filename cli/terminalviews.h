@@ -1,7 +1,8 @@
 #pragma once
-// The views of the terminal front end: messages on standard error, questions at the terminal (or
-// answered by flags when there is none), progress as one updating line or a line every 10 %, and
-// the description editor of a backup as a text given beforehand or typed at the terminal.
+// The views of the terminal front end: messages and progress told through a Reporter, questions
+// at the terminal (or answered by flags when there is none), and the description editor of a
+// backup as a text given beforehand or typed at the terminal.
+#include "cli/reporter.h"
 #include "link/eventloop.h"
 #include "link/views.h"
 
@@ -16,8 +17,8 @@ namespace olk::cli {
 
 class TerminalViews {
 public:
-    // interactive: questions are asked at the terminal; progressLine: progress rewrites one line.
-    TerminalViews(std::FILE* messages, bool interactive, bool progressLine);
+    // interactive: questions are asked, and a description typed, at the terminal, on messages.
+    TerminalViews(Reporter& reporter, std::FILE* messages, bool interactive);
 
     DisplayTargets Targets();
     Views AsViews();
@@ -55,6 +56,7 @@ public:
 
     // One line after the system's own message that tells the technician what lay behind it.
     void PrintHint(const std::string& text);
+    Reporter& Report() { return reporter_; }
 
 private:
     struct Caption : CaptionView {
@@ -89,7 +91,12 @@ private:
     struct Progress : ProgressView {
         explicit Progress(TerminalViews& views) : owner(views) {}
         void AttachThread(ProtocolloMixer*) override {}
-        void SetCaption(const std::string&) override {}
+        void SetCaption(const std::string& text) override;
+        void SetAmount(uint64_t done, uint64_t total) override
+        {
+            owner.figures_.done = done;
+            owner.figures_.total = total;
+        }
         void SetPosition(int position) override { owner.ShowPosition(position); }
         void SetBarVisible(bool) override {}
         void SetCancelVisible(bool) override {}
@@ -118,9 +125,9 @@ private:
     std::optional<std::string> TypedDescription();
     std::string ReadLinesUpToADot();
 
+    Reporter& reporter_;
     std::FILE* messages_;
     bool interactive_;
-    bool progressLine_;
     std::map<std::string, bool> flagAnswers_;
     std::map<std::string, bool> fixedAnswers_;
     std::optional<std::string> descriptionToStore_;
@@ -134,8 +141,8 @@ private:
     bool ended_ = false;
     bool progressShown_ = false;
     bool progressPrinted_ = false; // a position has been shown since the progress started
-    int lastReportedStep_ = -1;
-    std::chrono::steady_clock::time_point progressStart_;
+    TransferStage stage_ = TransferStage::Receiving;
+    TransferFigures figures_;
     mutable std::mutex runningMutex_; // Ctrl-C arrives on a thread of its own
     ProtocolloMixer* running_ = nullptr;
     bool cancelRequested_ = false;

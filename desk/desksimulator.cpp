@@ -194,6 +194,8 @@ std::optional<uint32_t> DeskSimulator::Impl::SwitchRate(const Faults& faults)
     if (value.size() < kBaudValueSize || faults.silentAfterBaudValue)
         return std::nullopt;
     const uint32_t rate = ReadDWord(value.data(), 0);
+    if (faults.silentAboveRate != 0 && rate > faults.silentAboveRate)
+        return std::nullopt;
     if (!faults.ignoreRateSwitch)
         line_.SetDeskRate(rate);
     return rate;

@@ -42,6 +42,7 @@ struct Faults {
     int firmwareStallAt = -1;             // stops reading a firmware image after this many bytes
     int firmwareStallMs = 0;              // for this long
     bool ignoreRateSwitch = false;        // reads the baud value but stays at 9600
+    uint32_t silentAboveRate = 0;         // told a faster rate than this, says nothing more (a long cable)
     bool wrongDataSum = false;            // headers it sends announce a data sum one too high
     int64_t announcedRecords = -1;        // headers it sends announce this many records instead
     bool silentFreeMemory = false;        // no answer to the free-memory command

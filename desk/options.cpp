@@ -171,6 +171,10 @@ const std::vector<Option>& Options()
          [](ProgramOptions& o, std::string_view v) {
              o.config.faults.silentAnswerAtBlock = Count(v, "silent-answer-at-block");
          }},
+        {"silent-above", "RATE", "fault: told to switch to a faster rate than RATE, say nothing more",
+         [](ProgramOptions& o, std::string_view v) {
+             o.config.faults.silentAboveRate = static_cast<uint32_t>(Count(v, "silent-above"));
+         }},
         {"ignore-switch", "", "fault: read the baud value but stay at 9600",
          [](ProgramOptions& o, std::string_view) { o.config.faults.ignoreRateSwitch = true; }},
         {"answer-delay", "MS", "fault: pause before answering each block from the PC",

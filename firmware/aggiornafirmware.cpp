@@ -62,7 +62,7 @@ void AggiornaFirmware::SendImage()
         const uint32_t put = WritePiece(*serialPort_, buffer_.data() + sent, piece);
         going = put != 0;
         sent += put;
-        SetProgressPosition(ProgressPosition(sent, imageSize));
+        SetProgress(sent, imageSize);
         if (Terminated())
             Raise(result::kInterrupted);
     }

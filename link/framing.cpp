@@ -107,7 +107,7 @@ void SendDataFile(ProtocolloMixer& thread, int fileHandle, const CheckedFile& ch
             --blocksToSend;
         // Until the header is accepted nothing counts as done.
         const uint64_t done = blocksToSend > blockCount ? 0 : blockCount - blocksToSend;
-        thread.SetProgressPosition(ProtocolloMixer::ProgressPosition(done, blockCount));
+        thread.SetProgress(done, blockCount);
         if (thread.Terminated())
             Raise(result::kInterrupted);
     }

@@ -11,4 +11,13 @@ std::vector<uint32_t> AutomaticRates()
     return rates;
 }
 
+uint32_t NextSlowerRate(uint32_t rate)
+{
+    uint32_t slower = 0;
+    for (const LineRate& entry : kLineRates)
+        if (entry.rate >= kGreetingRate && entry.rate < rate && entry.rate > slower)
+            slower = entry.rate;
+    return slower;
+}
+
 } // namespace olk

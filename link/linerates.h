@@ -35,4 +35,7 @@ inline constexpr uint32_t kFastestRate = kLineRates.back().rate;
 // The rates an automatic choice probes, fastest first. Faster rates are only ever chosen by hand.
 std::vector<uint32_t> AutomaticRates();
 
+// The fastest listed rate below this one and not below the greeting rate; 0 when there is none.
+uint32_t NextSlowerRate(uint32_t rate);
+
 } // namespace olk

@@ -104,10 +104,14 @@ int ProtocolloMixer::ShowResultMessage(ResultCode code)
     return 0;
 }
 
-void ProtocolloMixer::SetProgressPosition(unsigned position)
+void ProtocolloMixer::SetProgress(uint64_t done, uint64_t total)
 {
     ProgressView& progress = views_.progress;
-    Post([&progress, position] { progress.SetPosition(static_cast<int>(position)); });
+    const unsigned position = ProgressPosition(done, total);
+    Post([&progress, position, done, total] {
+        progress.SetAmount(done, total);
+        progress.SetPosition(static_cast<int>(position));
+    });
 }
 
 void ProtocolloMixer::PostMixerName(const std::string& name)
@@ -203,8 +207,14 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
     // rate probed well) is refused by every port and leaves both ends at 9600, as meant.
     if (!serialPort_->SetBaudRate(currentBaudRate_) && currentBaudRate_ != 0)
         refusedRate_ = currentBaudRate_;
+    rateSwitched_ = true;
     buffer_.assign(kBlockSize, 0);
     clock::Sleep(kPauseAfterSwitch);
+}
+
+bool ProtocolloMixer::FailedAtSwitchedRate() const
+{
+    return rateSwitched_ && !answeredAtRate_ && reportedCode_ == result::kLineFailure;
 }
 
 bool ProtocolloMixer::TryExchange(const std::function<void()>& send, const std::function<bool()>& answered)

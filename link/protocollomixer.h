@@ -68,7 +68,8 @@ public:
     // What the framing works with.
     PortaSeriale& SerialPort() { return *serialPort_; }
     uint8_t* Buffer() { return buffer_.data(); }
-    void SetProgressPosition(unsigned position);
+    // Moves the progress window to done × 100 ÷ total.
+    void SetProgress(uint64_t done, uint64_t total);
 
     // The code the thread body ended with.
     ResultCode BodyCode() const { return resultCode_; }
@@ -79,6 +80,9 @@ public:
     uint32_t CurrentBaudRate() const { return currentBaudRate_; }
     // The rate the desk was told to switch to and the port did not take; 0 when there was none.
     uint32_t RefusedRate() const { return refusedRate_; }
+    // True when both ends switched rate and the first exchange after it brought nothing sound:
+    // the line may carry a slower rate where it failed at this one.
+    bool FailedAtSwitchedRate() const;
 
     // done × 100 ÷ total, as the progress bar shows it; a transfer of nothing is complete.
     static unsigned ProgressPosition(uint64_t done, uint64_t total);
@@ -107,12 +111,17 @@ protected:
     void PostRelease(const std::string& release);
     void PostCursor(Cursor cursor);
 
+    // The first exchange at the switched rate went through.
+    void NoteAnsweredAtRate() { answeredAtRate_ = true; }
+
     const Views& views() const { return views_; }
     const DisplayTargets& targets() const { return targets_; }
 
     uint32_t currentBaudRate_ = kGreetingRate;
     uint32_t requestedBaudRate_;
     uint32_t refusedRate_ = 0;
+    bool rateSwitched_ = false;
+    bool answeredAtRate_ = false;
     uint32_t expectedDataSum_ = 0;
     std::string portName_;
     std::string fileName_;

@@ -54,6 +54,9 @@ public:
     virtual void AttachThread(ProtocolloMixer* thread) = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void SetPosition(int position) = 0;
+    // What the position was made of: the blocks (for firmware, the bytes) done and in all. Only
+    // a view that shows the figures themselves needs it.
+    virtual void SetAmount(uint64_t /*done*/, uint64_t /*total*/) {}
     virtual void SetBarVisible(bool visible) = 0;
     virtual void SetCancelVisible(bool visible) = 0;
     virtual void Show() = 0;

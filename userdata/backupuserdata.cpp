@@ -127,6 +127,7 @@ void BackupUserData::ReceiveHeader(const uint8_t* command, uint32_t length, cons
     }
     PostCursor(Cursor::Arrow);
     ReceiveBlock(*this, Buffer(), budget);
+    NoteAnsweredAtRate();
     expectedDataSum_ = datafile::HeaderChecksum(Buffer());
     blockCount_ = datafile::RecordCount(Buffer());
     blocksRemaining_ = blockCount_;
@@ -140,7 +141,7 @@ void BackupUserData::ReceiveDataBlocks(int& budget,
         ReceiveBlock(*this, Buffer(), budget);
         useBlock(Buffer(), blockCount_ - blocksRemaining_);
         --blocksRemaining_;
-        SetProgressPosition(ProgressPosition(blockCount_ - blocksRemaining_, blockCount_));
+        SetProgress(blockCount_ - blocksRemaining_, blockCount_);
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(CliEndToEnd, TheBaudWordsAreTheListedRates)
     const std::string help = Cli({"--help"}).out;
     EXPECT_TRUE(
         help.starts_with("usage: olkmixer-cli [--port PORT] [--baud auto|9600|19200|38400|57600|115200|230400|460800]\n"
-                         "                    [--trace FILE] COMMAND [ARGS]\n"))
+                         "                    [--trace FILE] [--progress json] COMMAND [ARGS]\n"))
         << help;
     EXPECT_NE(help.find("  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
                         "                takes the fastest of 57600, 38400 and 19200 the driver accepts.\n"),
