@@ -1,7 +1,6 @@
 #include "firmware/hexreader.h"
 
 #include "link/littleendian.h"
-#include "platform/filehandle.h"
 
 #include <numeric>
 
@@ -98,7 +97,7 @@ bool ImageChecksumMatches(const std::vector<uint8_t>& image)
 ImageFile ReadImageFile(const std::string& path)
 {
     ImageFile read;
-    const int handle = file::Open(path, file::OpenMode::ReadOnly);
+    const int handle = file::Open(path, file::OpenMode::ReadOnly, &read.openFailure);
     if (handle == file::kNoHandle) {
         read.code = result::kCannotOpenFile;
         return read;

@@ -5,6 +5,7 @@
 // sum of its bytes 0x2800..0xFFFB in its last four bytes.
 #include "link/commands.h"
 #include "link/resultcodes.h"
+#include "platform/filehandle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,8 @@ struct ImageFile {
     // kQuietEnd for an image whose checksum holds; otherwise 1 (no file opens), 2 (no byte read),
     // 3 (too long a text, or a byte beyond the image) or 4 (the image's checksum fails).
     ResultCode code = ResultCode::kQuietEnd;
-    int64_t textLength = -1; // the file's length, -1 when it did not open
+    file::Failure openFailure = file::Failure::None; // why it did not open
+    int64_t textLength = -1;                         // the file's length, -1 when it did not open
     // The image the scan built, its checksum failing or not; empty when no scan ran to its end.
     std::vector<uint8_t> image;
 };

@@ -277,13 +277,10 @@ FirmwareFacts InspectFirmwareFile(const std::string& path)
         facts.imageSum = firmware::ImageChecksum(read.image);
         facts.storedSum = ReadDWord(read.image.data(), firmware::kChecksumOffset);
     }
-    if (read.code == result::kCannotOpenFile) {
-        file::Failure failure = file::Failure::None;
-        file::Close(file::Open(path, file::OpenMode::ReadOnly, &failure));
-        facts.problems.push_back(CannotOpenText(path, failure));
-    } else if (read.code != result::kQuietEnd) {
+    if (read.code == result::kCannotOpenFile)
+        facts.problems.push_back(CannotOpenText(path, read.openFailure));
+    else if (read.code != result::kQuietEnd)
         facts.problems.push_back(ResultText(read.code, path));
-    }
     return facts;
 }
 

@@ -197,6 +197,10 @@ TEST(DataFileFactsTest, WhatIsNotARegularFileIsRefusedWithoutWaitingOnIt)
         EXPECT_EQ(facts.code, result::kCannotOpenFile) << path;
         EXPECT_EQ(facts.problems, std::vector<std::string>{problem});
         EXPECT_EQ(facts.length, -1);
+        const FirmwareFacts firmware = InspectFirmwareFile(path);
+        EXPECT_EQ(firmware.code, result::kCannotOpenFile) << path;
+        EXPECT_EQ(firmware.problems, std::vector<std::string>{problem});
+        EXPECT_EQ(firmware.textLength, -1);
     }
 }
 
