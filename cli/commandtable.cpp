@@ -1,6 +1,7 @@
 #include "cli/commandtable.h"
 
 #include "cli/commandruns.h"
+#include "cli/filereport.h"
 
 #include <algorithm>
 
@@ -96,6 +97,21 @@ const std::vector<Command>& Commands()
          "  --set TEXT  stores TEXT (at most 127 bytes as stored; a line break takes two)\n"
          "  --clear     stores an empty description\n",
          CheckDescribe, false, RunDescribe},
+        {"show", kOneOrMoreOperands, {{"--json", false}}, "show FILE... [--json]",
+         "Reads each FILE without a desk and prints what it says of itself, a block a file: for a\n"
+         ".WRK or .FXT file the model it was made for, release, description, record count, size\n"
+         "against the length rule and the header checksum against the records' sum (a .FXT file's\n"
+         "fixture name and text too); for a .hex file the firmware reader's verdict. A file of any\n"
+         "other name is read as a data file. Exits 0 when every file is sound, else 66.\n"
+         "  --json  one JSON document on standard output instead (see the manual page)\n",
+         nullptr, false, RunShow},
+        {"diff", 2, {{"--json", false}}, "diff A B [--json]",
+         "Compares two .WRK files or two .FXT files that both keep the length rule: the header\n"
+         "fields that differ, with both values, and the records that differ, as runs (a record only\n"
+         "one file holds counts as differing). Exits 0 when they are the same, 67 when they differ,\n"
+         "the result code of the file that cannot be read otherwise.\n"
+         "  --json  one JSON document on standard output instead (see the manual page)\n",
+         CheckDiff, false, RunDiff},
     };
     // clang-format on
     return commands;

@@ -34,26 +34,10 @@ void AggiornaFirmware::ReadFirmwareFile(const std::string& path)
 {
     fileName_ = path;
     views().cursor.SetCursor(Cursor::HourGlass);
-    fileHandle_ = file::Open(path, file::OpenMode::ReadOnly);
-    if (fileHandle_ == file::kNoHandle)
-        Raise(result::kCannotOpenFile);
-    // The text buffer holds exactly what the file holds; the scan never reads past it.
-    const int64_t length = file::Length(fileHandle_);
-    const bool tooLong = length > firmware::kLargestText;
-    std::vector<uint8_t> text(length > 0 && !tooLong ? static_cast<std::size_t>(length) : 0);
-    const long long got = text.empty() ? 0 : file::Read(fileHandle_, text.data(), text.size());
-    file::Close(fileHandle_);
-    fileHandle_ = file::kNoHandle;
-    if (tooLong)
-        Raise(result::kFileUnusable);
-    if (got <= 0)
-        Raise(result::kReadError);
-    buffer_.assign(firmware::kImageSize, firmware::kFill);
-    if (firmware::ScanRecords(text.data(), static_cast<std::size_t>(got), buffer_) ==
-        firmware::ScanResult::BeyondTheImage)
-        Raise(result::kFileUnusable);
-    if (!firmware::ImageChecksumMatches(buffer_))
-        Raise(result::kChecksumMismatch);
+    firmware::ImageFile read = firmware::ReadImageFile(path);
+    if (read.code != result::kQuietEnd)
+        Raise(read.code);
+    buffer_ = std::move(read.image);
 }
 
 void AggiornaFirmware::Execute()

@@ -94,4 +94,33 @@ bool ImageChecksumMatches(const std::vector<uint8_t>& image)
     return ImageChecksum(image) == ReadDWord(image.data(), kChecksumOffset);
 }
 
+ImageFile ReadImageFile(const std::string& path)
+{
+    ImageFile read;
+    const int handle = file::Open(path, file::OpenMode::ReadOnly, &read.openFailure);
+    if (handle == file::kNoHandle) {
+        read.code = result::kCannotOpenFile;
+        return read;
+    }
+    read.textLength = file::Length(handle);
+    const bool tooLong = read.textLength > kLargestText;
+    std::vector<uint8_t> text(read.textLength > 0 && !tooLong ? static_cast<std::size_t>(read.textLength) : 0);
+    const long long got = text.empty() ? 0 : file::Read(handle, text.data(), text.size());
+    file::Close(handle);
+    if (tooLong)
+        read.code = result::kFileUnusable;
+    else if (got <= 0)
+        read.code = result::kReadError;
+    if (read.code != result::kQuietEnd)
+        return read;
+    read.image.assign(kImageSize, kFill);
+    if (ScanRecords(text.data(), static_cast<std::size_t>(got), read.image) == ScanResult::BeyondTheImage) {
+        read.image.clear();
+        read.code = result::kFileUnusable;
+    } else if (!ImageChecksumMatches(read.image)) {
+        read.code = result::kChecksumMismatch;
+    }
+    return read;
+}
+
 } // namespace olk::firmware

@@ -4,9 +4,12 @@
 // validation; record checksums are not read) and strict about content: the image must carry the
 // sum of its bytes 0x2800..0xFFFB in its last four bytes.
 #include "link/commands.h"
+#include "link/resultcodes.h"
+#include "platform/filehandle.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace olk::firmware {
@@ -34,5 +37,20 @@ ScanResult ScanRecords(const uint8_t* text, std::size_t length, std::vector<uint
 // The sum of image bytes 0x2800..0xFFFB against the little-endian value in 0xFFFC..0xFFFF.
 uint32_t ImageChecksum(const std::vector<uint8_t>& image);
 bool ImageChecksumMatches(const std::vector<uint8_t>& image);
+
+// A .hex file read whole and scanned into its image.
+struct ImageFile {
+    // kQuietEnd for an image whose checksum holds; otherwise 1 (no file opens), 2 (no byte read),
+    // 3 (too long a text, or a byte beyond the image) or 4 (the image's checksum fails).
+    ResultCode code = ResultCode::kQuietEnd;
+    file::Failure openFailure = file::Failure::None; // why it did not open
+    int64_t textLength = -1;                         // the file's length, -1 when it did not open
+    // The image the scan built, its checksum failing or not; empty when no scan ran to its end.
+    std::vector<uint8_t> image;
+};
+
+// The text buffer holds exactly what the file holds and is gone when this returns; a text too
+// long to be firmware is refused before any of it is read.
+ImageFile ReadImageFile(const std::string& path);
 
 } // namespace olk::firmware

@@ -44,10 +44,15 @@ bool LengthRuleHolds(const uint8_t* header, int64_t fileLength)
     return fileLength >= 0 && static_cast<uint64_t>(fileLength) == ExpectedLength(header);
 }
 
-std::string ModelAndReleaseLine(const uint8_t* header)
+std::string ModelName(const uint8_t* header)
 {
     const uint8_t key[3] = {ElencoMixer::kFileKey, header[kModelCodeOffset], header[kSubCodeOffset]};
-    return ElencoMixer().ModelName(key) + "   Rel. " + Release(header);
+    return ElencoMixer().ModelName(key);
+}
+
+std::string ModelAndReleaseLine(const uint8_t* header)
+{
+    return ModelName(header) + "   Rel. " + Release(header);
 }
 
 std::string PreviewText(const std::string& description)
@@ -86,6 +91,23 @@ bool StoreDescription(int fileHandle, const std::string& editedText)
     return file::Seek(fileHandle, kDescriptionOffset) &&
         file::Write(fileHandle, bytes.data(), bytes.size()) == static_cast<long long>(bytes.size()) &&
         file::Sync(fileHandle);
+}
+
+ResultCode ReadCheckedHeader(int fileHandle, Header& header)
+{
+    if (file::Read(fileHandle, header.data(), header.size()) <= 0)
+        return result::kReadError;
+    if (!LengthRuleHolds(header.data(), file::Length(fileHandle)) || RecordCount(header.data()) > kMostRecords)
+        return result::kFileUnusable;
+    return result::kQuietEnd;
+}
+
+ResultCode ReadRecords(int fileHandle, uint8_t* buffer, std::size_t count)
+{
+    const long long got = file::Read(fileHandle, buffer, count * kRecordSize);
+    if (got < 0)
+        return result::kReadError;
+    return got < static_cast<long long>(count * kRecordSize) ? result::kFileUnusable : result::kQuietEnd;
 }
 
 std::optional<Header> ReadWellFormedHeader(const std::string& path)

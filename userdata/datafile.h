@@ -2,6 +2,8 @@
 // The 256-byte data file header that opens every transfer and every .WRK and .FXT file, followed
 // by 256-byte data records. The desk fills every byte; the program reads a few fields, checks a
 // file against two of them and changes only the description, in place.
+#include "link/resultcodes.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +47,10 @@ std::string Description(const uint8_t* header);
 uint64_t ExpectedLength(const uint8_t* header);
 bool LengthRuleHolds(const uint8_t* header, int64_t fileLength);
 
-// The desk model table's name for the header's model bytes ("0" when unknown), then "   Rel. "
-// and the release text.
+// The desk model table's name for the header's model bytes, "0" when unknown.
+std::string ModelName(const uint8_t* header);
+
+// That name, then "   Rel. " and the release text.
 std::string ModelAndReleaseLine(const uint8_t* header);
 
 // How a description is shown: "File Description: " and the text, or "<NO DESCRIPTION>".
@@ -65,6 +69,16 @@ bool DescriptionFits(const std::string& editedText);
 // Writes the description into the open file, changing nothing but the description field, and
 // flushes it to the medium; false when any of that failed.
 bool StoreDescription(int fileHandle, const std::string& editedText);
+
+// Reads the header of a file open at its start and checks it as every reader of a whole file does
+// before its records: kReadError when no byte of it reads, kFileUnusable when the file breaks the
+// length rule or announces more records than kMostRecords, kQuietEnd otherwise. The file stays
+// at the first record.
+ResultCode ReadCheckedHeader(int fileHandle, Header& header);
+
+// Reads count whole records from the file's position into buffer: kReadError when a read fails,
+// kFileUnusable when the file ends before them, kQuietEnd otherwise.
+ResultCode ReadRecords(int fileHandle, uint8_t* buffer, std::size_t count);
 
 // The header of a file that keeps the length rule, read and closed at once; nullopt for a file
 // that cannot be opened, is shorter than a header or breaks the rule.

@@ -35,20 +35,15 @@ uint32_t RestoreUserData::OpenAndRead(const std::string& path,
     fileHandle_ = file::Open(path, file::OpenMode::ReadOnly);
     if (fileHandle_ == file::kNoHandle)
         Raise(result::kCannotOpenFile);
-    if (file::Read(fileHandle_, header_.data(), header_.size()) <= 0)
-        Raise(result::kReadError);
+    if (const ResultCode code = datafile::ReadCheckedHeader(fileHandle_, header_); code != result::kQuietEnd)
+        Raise(code);
     blockCount_ = datafile::RecordCount(header_.data());
-    if (!datafile::LengthRuleHolds(header_.data(), file::Length(fileHandle_)) || blockCount_ > datafile::kMostRecords)
-        Raise(result::kFileUnusable);
     expectedDataSum_ = datafile::HeaderChecksum(header_.data());
     uint8_t record[datafile::kRecordSize];
     uint32_t recordSum = 0;
     for (uint32_t index = 0; index < blockCount_; ++index) {
-        const long long got = file::Read(fileHandle_, record, sizeof record);
-        if (got < 0)
-            Raise(result::kReadError);
-        if (got < static_cast<long long>(sizeof record))
-            Raise(result::kFileUnusable); // the file ended before its last record
+        if (const ResultCode code = datafile::ReadRecords(fileHandle_, record, 1); code != result::kQuietEnd)
+            Raise(code);
         recordSum = AddToDataSum(recordSum, record);
         onRecord(record, index);
     }

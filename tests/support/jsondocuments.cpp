@@ -21,6 +21,7 @@ bool HasType(const QJsonValue& value, JsonType type)
     case JsonType::Null: return value.isNull();
     case JsonType::StringOrNull: return value.isString() || value.isNull();
     case JsonType::NumberOrNull: return value.isDouble() || value.isNull();
+    case JsonType::ObjectOrNull: return value.isObject() || value.isNull();
     }
     return false;
 }

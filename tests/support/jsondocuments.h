@@ -11,7 +11,7 @@
 
 namespace olk::test {
 
-enum class JsonType { String, Number, Bool, Object, Array, Null, StringOrNull, NumberOrNull };
+enum class JsonType { String, Number, Bool, Object, Array, Null, StringOrNull, NumberOrNull, ObjectOrNull };
 
 struct JsonMember {
     const char* name;

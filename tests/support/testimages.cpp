@@ -37,6 +37,12 @@ void Seal(Bytes& image)
     WriteDWord(image.data(), datafile::kChecksumOffset, RecordSum(image));
 }
 
+Bytes Sealed(Bytes image)
+{
+    Seal(image);
+    return image;
+}
+
 Bytes BlockOf(std::span<const uint8_t> data)
 {
     Bytes block(data.begin(), data.begin() + kBlockDataSize);

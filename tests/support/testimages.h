@@ -20,6 +20,8 @@ Bytes WorkFile(std::size_t records, uint8_t seed);
 
 // Sets the header's record count and checksum from the records that follow it.
 void Seal(Bytes& image);
+// The image sealed.
+Bytes Sealed(Bytes image);
 
 // 256 data bytes as a 258-byte block with its sum.
 Bytes BlockOf(std::span<const uint8_t> data);
