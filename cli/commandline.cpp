@@ -145,12 +145,21 @@ std::string ParseCommandWords(Invocation& invocation, const std::vector<std::str
         return {};
     if (invocation.ports.size() > 1 && !command.severalPorts)
         return "'" + invocation.command + "' takes one --port";
+    // The trace has one line of transfers, which could not tell one desk's bytes from another's.
+    if (invocation.ports.size() > 1 && invocation.trace)
+        return "--trace follows one desk: give one --port";
     if (command.operands == kOneOrMoreOperands)
         return invocation.operands.empty() ? "'" + invocation.command + "' needs an argument" : "";
-    if (invocation.operands.size() > command.operands)
-        return "'" + invocation.command + "' takes no argument '" + invocation.operands[command.operands] + "'";
-    if (invocation.operands.size() < command.operands)
-        return "'" + invocation.command + "' needs " + (command.operands == 1 ? "an argument" : "arguments");
+    const std::string standIn = command.operandOption ? command.operandOption : "";
+    const bool stoodIn = !standIn.empty() && invocation.Has(standIn);
+    const std::size_t wanted = command.operands - (stoodIn ? 1 : 0);
+    if (stoodIn && invocation.operands.size() == command.operands)
+        return "'" + invocation.command + "' takes an argument or " + standIn + ", not both";
+    if (invocation.operands.size() > wanted)
+        return "'" + invocation.command + "' takes no argument '" + invocation.operands[wanted] + "'";
+    if (invocation.operands.size() < wanted)
+        return "'" + invocation.command + "' needs " + (wanted == 1 ? "an argument" : "arguments") +
+            (standIn.empty() ? "" : " or " + standIn);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/commandruns.h"
 #include "cli/descriptiontext.h"
+#include "cli/desks.h"
 #include "cli/interrupts.h"
 #include "cli/jsondocuments.h"
 #include "cli/linetracefile.h"
@@ -29,11 +30,13 @@
 #include "platform/settingsstore.h"
 #include "platform/terminal.h"
 #include "shell/windowmessages.h"
+#include "userdata/backupname.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/replacingfile.h"
 #include "userdata/restoreuserdata.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -228,11 +231,73 @@ int RunPorts(Session& session, const std::string&)
     return kExitDone;
 }
 
-int RunInfo(Session& session, const std::string& port)
+namespace {
+
+int GreetDesk(Session& session, const std::string& port)
 {
     TerminalViews& views = session.views;
-    const int status =
-        session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
+    return session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
+}
+
+int InfoOnEveryDesk(Session& session)
+{
+    const auto desks =
+        RunOnEveryDesk(session, session.invocation.ports,
+                       [](Session& desk, const std::string& port, DeskBackup&) { return GreetDesk(desk, port); });
+    if (session.invocation.Has("--json")) {
+        std::vector<DeskInfo> greeted;
+        for (const DeskBackup& desk : desks)
+            greeted.push_back(desk.desk);
+        std::fputs(DesksDocument(greeted).c_str(), session.data);
+    } else {
+        PrintDesksTable(session, desks, false);
+    }
+    return DesksExitStatus(desks);
+}
+
+// Each desk's file is named once its greeting and header have told its model and release, so a
+// desk is greeted once, and the name tells what the file holds rather than what the desk said in
+// an earlier greeting. The name is given only to a whole file, and never one a file holds.
+int BackupIntoDirectory(Session& session, const std::string& chosenPort, const std::string& directory)
+{
+    const std::vector<std::string> ports =
+        session.invocation.ports.empty() ? std::vector<std::string>{chosenPort} : session.invocation.ports;
+    const std::string time = backupname::TimeText(std::chrono::system_clock::now());
+    const auto desks = RunOnEveryDesk(session, ports, [&](Session& desk, const std::string& port, DeskBackup& outcome) {
+        TerminalViews& views = desk.views;
+        views.AnswerAlways(QuestionText(result::kAskEditDescription), false);
+        auto backup = MakeOperation<BackupUserData>(port, desk.invocation.baud, views.Targets(), views.AsViews());
+        backup->NameOnArrival([&](const std::string& model, const std::string& release, int number) {
+            const std::string name = backupname::FileName({model, release, port, time}, number);
+            return (std::filesystem::path(directory) / name).string();
+        });
+        desk.runner.InspectEnded([&outcome](const ProtocolloMixer& ended) {
+            const auto& made = static_cast<const BackupUserData&>(ended);
+            outcome.file = made.FileName();
+            outcome.records = made.RecordCount();
+        });
+        const int status = desk.runner.RunPrepared(std::move(backup), directory);
+        if (status != kExitDone) {
+            outcome.file.reset();
+            outcome.records.reset();
+        }
+        return status;
+    });
+    if (session.invocation.Has("--json"))
+        std::fputs(BackupsDocument(desks).c_str(), session.data);
+    else
+        PrintDesksTable(session, desks, true);
+    return DesksExitStatus(desks);
+}
+
+} // namespace
+
+int RunInfo(Session& session, const std::string& port)
+{
+    if (session.invocation.ports.size() > 1)
+        return InfoOnEveryDesk(session);
+    TerminalViews& views = session.views;
+    const int status = GreetDesk(session, port);
     // The name loses the blanks that centre it in the window's caption.
     const std::string model = Trim(views.MixerName());
     if (session.invocation.Has("--json")) {
@@ -246,6 +311,8 @@ int RunInfo(Session& session, const std::string& port)
 
 int RunBackupCommand(Session& session, const std::string& port)
 {
+    if (const auto directory = session.invocation.Value("--into"))
+        return BackupIntoDirectory(session, port, *directory);
     const auto typed = session.invocation.Value("--description");
     return RunBackup(session, port, Operand(session), typed ? EditedDescription(*typed) : std::nullopt);
 }
@@ -351,6 +418,22 @@ std::string CheckDescription(const Invocation& invocation)
     for (const char* option : {"--description", "--set"})
         if (const auto typed = invocation.Value(option); typed && !EditedDescription(*typed))
             return std::string(option) + " holds more than the 127 bytes a description keeps (a line break takes two)";
+    return {};
+}
+
+// A run into a directory asks nothing: it replaces no file and keeps each desk's description.
+std::string CheckBackup(const Invocation& invocation)
+{
+    if (!invocation.Has("--into")) {
+        if (invocation.ports.size() > 1)
+            return "several --port go with --into";
+        if (invocation.Has("--json"))
+            return "--json goes with --into";
+        return CheckDescription(invocation);
+    }
+    for (const char* option : {"--force", "--description"})
+        if (invocation.Has(option))
+            return std::string(option) + " does not go with --into, which replaces no file and keeps the descriptions";
     return {};
 }
 

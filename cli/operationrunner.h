@@ -6,6 +6,8 @@
 #include "cli/terminalviews.h"
 #include "link/protocollomixer.h"
 
+#include <functional>
+
 namespace olk::cli {
 
 // 0 for the codes that mean the job was done, 100 when a declined question left it undone,
@@ -24,11 +26,15 @@ public:
     // Without Prepare, as Get Firmware Info and the list request do.
     int Run(OperationPtr<ProtocolloMixer> operation);
 
+    // Shown every operation once it has ended and reported, before it is destroyed.
+    void InspectEnded(std::function<void(const ProtocolloMixer&)> inspect) { inspect_ = std::move(inspect); }
+
 private:
     int RunToEnd(OperationPtr<ProtocolloMixer> operation, bool start);
     void HintRefusedRate(const std::string& port, uint32_t rate);
 
     TerminalViews& views_;
+    std::function<void(const ProtocolloMixer&)> inspect_;
 };
 
 } // namespace olk::cli
