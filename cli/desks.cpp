@@ -38,15 +38,24 @@ public:
         std::fflush(out_);
     }
 
+    // A text of several lines (a message of the system may have two) is one line in place, and
+    // a line each, each with the port, elsewhere.
     void Show(std::size_t desk, const std::string& text)
     {
         const std::lock_guard lock(mutex_);
         if (inPlace_) {
+            std::string line = text;
+            std::replace(line.begin(), line.end(), '\n', ' ');
             // Up to the desk's line, rewritten from its start, then back below the last one.
             const std::size_t up = ports_.size() - desk;
-            std::fprintf(out_, "\033[%zuA\r\033[K%s  %s\033[%zuB\r", up, Lead(desk).c_str(), text.c_str(), up);
+            std::fprintf(out_, "\033[%zuA\r\033[K%s  %s\033[%zuB\r", up, Lead(desk).c_str(), line.c_str(), up);
         } else {
-            std::fprintf(out_, "%s: %s\n", EscapeOnOneLine(ports_[desk]).c_str(), text.c_str());
+            for (std::size_t start = 0; start <= text.size();) {
+                const std::size_t end = std::min(text.find('\n', start), text.size());
+                std::fprintf(out_, "%s: %s\n", EscapeOnOneLine(ports_[desk]).c_str(),
+                             text.substr(start, end - start).c_str());
+                start = end + 1;
+            }
         }
         std::fflush(out_);
     }
@@ -183,8 +192,11 @@ private:
 // The system's message for the desk's result; a result without one says only whether it was done.
 std::string ResultColumn(const DeskBackup& backup)
 {
-    if (!backup.message.empty())
-        return EscapeOnOneLine(backup.message);
+    if (!backup.message.empty()) {
+        std::string message = backup.message;
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        return EscapeOnOneLine(message);
+    }
     return backup.desk.status == kExitDone ? "done" : "exit status " + std::to_string(backup.desk.status);
 }
 
