@@ -291,8 +291,8 @@ void Fleet(test::LinkEnvironment& environment, const Files& files, bool quick, S
                 Percent(figures.together /
                         std::accumulate(figures.alone.begin(), figures.alone.end(), std::chrono::duration<double>(0)))
                     .c_str());
-    summary.Add(std::to_string(kFleetDesks) + " desks at once over the slowest alone", "+" + Percent(overhead),
-                "at most +10 %", overhead <= kFleetOverheadTarget);
+    summary.Add(std::to_string(kFleetDesks) + " desks at once over the slowest alone",
+                (overhead < 0 ? "" : "+") + Percent(overhead), "at most +10 %", overhead <= kFleetOverheadTarget);
 }
 
 } // namespace
