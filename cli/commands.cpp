@@ -93,6 +93,14 @@ void ExplainUnopenedPort(Session& session, const std::string& port)
     session.views.PrintHint(EscapeOnOneLine(PortAndDevice(port, *device)) + ": " + EscapeOnOneLine(why));
 }
 
+// The status of a run on the port, with the line that explains a port that did not open.
+int ExplainedStatus(Session& session, const std::string& port, int status)
+{
+    if (status == CodeNumber(result::kCannotInitialize))
+        ExplainUnopenedPort(session, port);
+    return status;
+}
+
 // A backup as Start runs it. The description question is answered Yes when there is a text to
 // store, and No in the backup before a restore, which keeps the desk's description; otherwise it
 // is asked at the terminal. The overwrite question is answered by --force without a terminal.
@@ -185,10 +193,7 @@ int RunWithDesk(Session& session, CommandRun run)
         ShowWindowMessage(session, kNoSerialDevice);
         return CodeNumber(result::kCannotInitialize);
     }
-    const int status = run(session, *port);
-    if (status == CodeNumber(result::kCannotInitialize))
-        ExplainUnopenedPort(session, *port);
-    return status;
+    return ExplainedStatus(session, *port, run(session, *port));
 }
 
 // Parse gives every invocation it admits its command's row, and has run the row's check.
@@ -242,8 +247,9 @@ int GreetDesk(Session& session, const std::string& port)
 int InfoOnEveryDesk(Session& session)
 {
     const auto desks =
-        RunOnEveryDesk(session, session.invocation.ports,
-                       [](Session& desk, const std::string& port, DeskBackup&) { return GreetDesk(desk, port); });
+        RunOnEveryDesk(session, session.invocation.ports, [](Session& desk, const std::string& port, DeskBackup&) {
+            return ExplainedStatus(desk, port, GreetDesk(desk, port));
+        });
     if (session.invocation.Has("--json")) {
         std::vector<DeskInfo> greeted;
         for (const DeskBackup& desk : desks)
@@ -276,7 +282,7 @@ int BackupIntoDirectory(Session& session, const std::string& chosenPort, const s
             outcome.file = made.FileName();
             outcome.records = made.RecordCount();
         });
-        const int status = desk.runner.RunPrepared(std::move(backup), directory);
+        const int status = ExplainedStatus(desk, port, desk.runner.RunPrepared(std::move(backup), directory));
         if (status != kExitDone) {
             outcome.file.reset();
             outcome.records.reset();

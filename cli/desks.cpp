@@ -204,7 +204,7 @@ std::string ResultColumn(const DeskBackup& backup)
 
 std::vector<DeskBackup> RunOnEveryDesk(Session& session, const std::vector<std::string>& ports, const DeskJob& job)
 {
-    DeskBoard board(session.messages, IsTerminal(session.messages) && !session.invocation.jsonProgress, ports);
+    DeskBoard board(session.messages, RewritesLines(session.messages) && !session.invocation.jsonProgress, ports);
     std::vector<std::unique_ptr<Desk>> desks;
     for (std::size_t index = 0; index < ports.size(); ++index)
         desks.push_back(std::make_unique<Desk>(session, board, index, ports[index]));
