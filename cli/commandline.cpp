@@ -246,6 +246,7 @@ std::string HelpText(const std::string& command)
         "\n"
         "  --port PORT   COM1 to COM8, resolved through the port map, or a device path.\n"
         "                Without it: the port stored by the program, else the first that opens.\n"
+        "                Given more than once, info and backup --into serve every desk at once.\n"
         "  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
         "                takes the fastest of " +
         AutomaticRateWords() +
@@ -264,7 +265,8 @@ std::string HelpText(const std::string& command)
             "Messages go to standard error, data to standard output. Questions are asked at the\n"
             "terminal; without one, a command's flag answers Yes and its absence No. Exit status:\n"
             "0 when the job was done, the result code (1 to 42) when it failed, 100 when a declined\n"
-            "question left it undone, 64 for a usage error. Ctrl-C stops a transfer as Cancel does.\n"
+            "question left it undone, 64 for a usage error, 68 when a command run on several desks\n"
+            "failed on any of them. Ctrl-C stops a transfer as Cancel does.\n"
             "'olkmixer-cli COMMAND --help' describes one command.\n";
     return text;
 }
