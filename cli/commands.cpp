@@ -20,7 +20,6 @@
 #include "fixtures/richiedielencofxt.h"
 #include "fixtures/savefixture.h"
 #include "link/commands.h"
-#include "link/getinfo.h"
 #include "link/portaseriale.h"
 #include "link/resultcodes.h"
 #include "platform/ansitext.h"
@@ -30,13 +29,11 @@
 #include "platform/settingsstore.h"
 #include "platform/terminal.h"
 #include "shell/windowmessages.h"
-#include "userdata/backupname.h"
 #include "userdata/backupuserdata.h"
 #include "userdata/replacingfile.h"
 #include "userdata/restoreuserdata.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -75,30 +72,6 @@ std::string DefaultFixturePath(const std::string& typedName)
     if (!directory || directory->empty())
         return fileName;
     return (std::filesystem::path(*directory) / fileName).string();
-}
-
-// The one line the command line adds to "Cannot initialize device!" when the port did not open:
-// the port, its device and why. A port that opens now failed in its settings, which the system
-// does not explain.
-void ExplainUnopenedPort(Session& session, const std::string& port)
-{
-    const auto device = PortMap::ForCurrentProcess().Resolve(port);
-    if (!device) {
-        session.views.PrintHint(EscapeOnOneLine(port) + ": no device is mapped to it");
-        return;
-    }
-    const std::string why = WhyNotOpen(PortProbe().Examine(*device));
-    if (why.empty())
-        return;
-    session.views.PrintHint(EscapeOnOneLine(PortAndDevice(port, *device)) + ": " + EscapeOnOneLine(why));
-}
-
-// The status of a run on the port, with the line that explains a port that did not open.
-int ExplainedStatus(Session& session, const std::string& port, int status)
-{
-    if (status == CodeNumber(result::kCannotInitialize))
-        ExplainUnopenedPort(session, port);
-    return status;
 }
 
 // A backup as Start runs it. The description question is answered Yes when there is a text to
@@ -235,68 +208,6 @@ int RunPorts(Session& session, const std::string&)
         PrintPorts(session, ports, map.UnnamedAdapters());
     return kExitDone;
 }
-
-namespace {
-
-int GreetDesk(Session& session, const std::string& port)
-{
-    TerminalViews& views = session.views;
-    return session.runner.Run(MakeOperation<GetInfo>(port, session.invocation.baud, views.Targets(), views.AsViews()));
-}
-
-int InfoOnEveryDesk(Session& session)
-{
-    const auto desks =
-        RunOnEveryDesk(session, session.invocation.ports, [](Session& desk, const std::string& port, DeskBackup&) {
-            return ExplainedStatus(desk, port, GreetDesk(desk, port));
-        });
-    if (session.invocation.Has("--json")) {
-        std::vector<DeskInfo> greeted;
-        for (const DeskBackup& desk : desks)
-            greeted.push_back(desk.desk);
-        std::fputs(DesksDocument(greeted).c_str(), session.data);
-    } else {
-        PrintDesksTable(session, desks, false);
-    }
-    return DesksExitStatus(desks);
-}
-
-// Each desk's file is named once its greeting and header have told its model and release, so a
-// desk is greeted once, and the name tells what the file holds rather than what the desk said in
-// an earlier greeting. The name is given only to a whole file, and never one a file holds.
-int BackupIntoDirectory(Session& session, const std::string& chosenPort, const std::string& directory)
-{
-    const std::vector<std::string> ports =
-        session.invocation.ports.empty() ? std::vector<std::string>{chosenPort} : session.invocation.ports;
-    const std::string time = backupname::TimeText(std::chrono::system_clock::now());
-    const auto desks = RunOnEveryDesk(session, ports, [&](Session& desk, const std::string& port, DeskBackup& outcome) {
-        TerminalViews& views = desk.views;
-        views.AnswerAlways(QuestionText(result::kAskEditDescription), false);
-        auto backup = MakeOperation<BackupUserData>(port, desk.invocation.baud, views.Targets(), views.AsViews());
-        backup->NameOnArrival([&](const std::string& model, const std::string& release, int number) {
-            const std::string name = backupname::FileName({model, release, port, time}, number);
-            return (std::filesystem::path(directory) / name).string();
-        });
-        desk.runner.InspectEnded([&outcome](const ProtocolloMixer& ended) {
-            const auto& made = static_cast<const BackupUserData&>(ended);
-            outcome.file = made.FileName();
-            outcome.records = made.RecordCount();
-        });
-        const int status = ExplainedStatus(desk, port, desk.runner.RunPrepared(std::move(backup), directory));
-        if (status != kExitDone) {
-            outcome.file.reset();
-            outcome.records.reset();
-        }
-        return status;
-    });
-    if (session.invocation.Has("--json"))
-        std::fputs(BackupsDocument(desks).c_str(), session.data);
-    else
-        PrintDesksTable(session, desks, true);
-    return DesksExitStatus(desks);
-}
-
-} // namespace
 
 int RunInfo(Session& session, const std::string& port)
 {

@@ -2,14 +2,21 @@
 
 #include "cli/commandline.h"
 #include "cli/interrupts.h"
+#include "cli/jsondocuments.h"
 #include "cli/operationrunner.h"
 #include "cli/reporter.h"
 #include "cli/terminaltext.h"
 #include "cli/terminalviews.h"
+#include "link/resultcodes.h"
 #include "platform/ansitext.h"
 #include "platform/terminal.h"
+#include "userdata/backupname.h"
+#include "userdata/backupuserdata.h"
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -200,8 +207,13 @@ std::string ResultColumn(const DeskBackup& backup)
     return backup.desk.status == kExitDone ? "done" : "exit status " + std::to_string(backup.desk.status);
 }
 
-} // namespace
+// Runs one desk's job on its port through the desk's own session; fills what it learns of the
+// desk beyond the model, release, status and message, and returns the exit status.
+using DeskJob = std::function<int(Session& desk, const std::string& port, DeskBackup& outcome)>;
 
+// Runs the job on every port at once, the desks' progress on the messages stream (a line a desk
+// redrawn in place at a terminal, lines prefixed with the port elsewhere, JSON lines with
+// --progress json), and returns what each desk ended with, in the order of the ports.
 std::vector<DeskBackup> RunOnEveryDesk(Session& session, const std::vector<std::string>& ports, const DeskJob& job)
 {
     DeskBoard board(session.messages, RewritesLines(session.messages) && !session.invocation.jsonProgress, ports);
@@ -228,6 +240,7 @@ std::vector<DeskBackup> RunOnEveryDesk(Session& session, const std::vector<std::
     return outcomes;
 }
 
+// 0 when every desk was done, else kExitSomeDesksFailed.
 int DesksExitStatus(const std::vector<DeskBackup>& desks)
 {
     const bool allDone = std::all_of(desks.begin(), desks.end(),
@@ -235,7 +248,8 @@ int DesksExitStatus(const std::vector<DeskBackup>& desks)
     return allDone ? kExitDone : kExitSomeDesksFailed;
 }
 
-// Columns as wide as their widest cell; the last one, the result, as long as it is.
+// The closing table: port, model, release, then for a backup the file and its records, and the
+// result. Columns as wide as their widest cell; the last one, the result, as long as it is.
 void PrintDesksTable(Session& session, const std::vector<DeskBackup>& desks, bool withFiles)
 {
     std::vector<std::vector<std::string>> rows{{"PORT", "MODEL", "RELEASE"}};
@@ -264,6 +278,60 @@ void PrintDesksTable(Session& session, const std::vector<DeskBackup>& desks, boo
             line += row[column] + std::string(widths[column] - row[column].size() + 2, ' ');
         std::fprintf(session.data, "%s%s\n", line.c_str(), row.back().c_str());
     }
+}
+
+} // namespace
+
+int InfoOnEveryDesk(Session& session)
+{
+    const auto desks =
+        RunOnEveryDesk(session, session.invocation.ports, [](Session& desk, const std::string& port, DeskBackup&) {
+            return ExplainedStatus(desk, port, GreetDesk(desk, port));
+        });
+    if (session.invocation.Has("--json")) {
+        std::vector<DeskInfo> greeted;
+        for (const DeskBackup& desk : desks)
+            greeted.push_back(desk.desk);
+        std::fputs(DesksDocument(greeted).c_str(), session.data);
+    } else {
+        PrintDesksTable(session, desks, false);
+    }
+    return DesksExitStatus(desks);
+}
+
+// Each desk's file is named once its greeting and header have told its model and release, so a
+// desk is greeted once, and the name tells what the file holds rather than what the desk said in
+// an earlier greeting. The name is given only to a whole file, and never one a file holds.
+int BackupIntoDirectory(Session& session, const std::string& chosenPort, const std::string& directory)
+{
+    const std::vector<std::string> ports =
+        session.invocation.ports.empty() ? std::vector<std::string>{chosenPort} : session.invocation.ports;
+    const std::string time = backupname::TimeText(std::chrono::system_clock::now());
+    const auto desks = RunOnEveryDesk(session, ports, [&](Session& desk, const std::string& port, DeskBackup& outcome) {
+        TerminalViews& views = desk.views;
+        views.AnswerAlways(FindResultMessage(result::kAskEditDescription)->text, false);
+        auto backup = MakeOperation<BackupUserData>(port, desk.invocation.baud, views.Targets(), views.AsViews());
+        backup->NameOnArrival([&](const std::string& model, const std::string& release, int number) {
+            const std::string name = backupname::FileName({model, release, port, time}, number);
+            return (std::filesystem::path(directory) / name).string();
+        });
+        desk.runner.InspectEnded([&outcome](const ProtocolloMixer& ended) {
+            const auto& made = static_cast<const BackupUserData&>(ended);
+            outcome.file = made.FileName();
+            outcome.records = made.RecordCount();
+        });
+        const int status = ExplainedStatus(desk, port, desk.runner.RunPrepared(std::move(backup), directory));
+        if (status != kExitDone) {
+            outcome.file.reset();
+            outcome.records.reset();
+        }
+        return status;
+    });
+    if (session.invocation.Has("--json"))
+        std::fputs(BackupsDocument(desks).c_str(), session.data);
+    else
+        PrintDesksTable(session, desks, true);
+    return DesksExitStatus(desks);
 }
 
 } // namespace olk::cli
