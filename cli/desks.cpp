@@ -26,6 +26,17 @@ namespace {
 
 constexpr int kStepPercent = 10;
 
+// A desk's result in words on one line: the system's message for it, or for a result that shows
+// none, whether it was done.
+std::string ResultWords(const std::string& message, int status)
+{
+    if (message.empty())
+        return status == kExitDone ? "done" : "exit status " + std::to_string(status);
+    std::string line = message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return EscapeOnOneLine(line);
+}
+
 // The stream every desk tells its progress on. At a terminal each desk has a line of its own,
 // rewritten in place below the lines of the desks after it; elsewhere each change is a line that
 // starts with the desk's port. A line is written whole under the lock.
@@ -143,7 +154,7 @@ public:
         if (json_)
             return Locked([&] { json_->Result(code, message, exitStatus); });
         if (board_.InPlace())
-            board_.Show(desk_, message.empty() ? (exitStatus == kExitDone ? "done" : "failed") : message);
+            board_.Show(desk_, ResultWords(message, exitStatus));
     }
 
     const std::string& ResultMessage() const { return message_; }
@@ -195,17 +206,6 @@ public:
 private:
     std::vector<std::unique_ptr<Desk>>& desks_;
 };
-
-// The system's message for the desk's result; a result without one says only whether it was done.
-std::string ResultColumn(const DeskBackup& backup)
-{
-    if (!backup.message.empty()) {
-        std::string message = backup.message;
-        std::replace(message.begin(), message.end(), '\n', ' ');
-        return EscapeOnOneLine(message);
-    }
-    return backup.desk.status == kExitDone ? "done" : "exit status " + std::to_string(backup.desk.status);
-}
 
 // Runs one desk's job on its port through the desk's own session; fills what it learns of the
 // desk beyond the model, release, status and message, and returns the exit status.
@@ -265,7 +265,7 @@ void PrintDesksTable(Session& session, const std::vector<DeskBackup>& desks, boo
             row.insert(row.end(),
                        {backup.file ? EscapeOnOneLine(*backup.file) : "-",
                         backup.records ? std::to_string(*backup.records) : "-"});
-        row.push_back(ResultColumn(backup));
+        row.push_back(ResultWords(backup.message, desk.status));
         rows.push_back(std::move(row));
     }
     std::vector<std::size_t> widths(rows.front().size(), 0);
