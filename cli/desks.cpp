@@ -62,11 +62,11 @@ public:
     {
         const std::lock_guard lock(mutex_);
         if (inPlace_) {
-            std::string line = text;
+            std::string line = Lead(desk) + "  " + text;
             std::replace(line.begin(), line.end(), '\n', ' ');
             // Up to the desk's line, rewritten from its start, then back below the last one.
             const std::size_t up = ports_.size() - desk;
-            std::fprintf(out_, "\033[%zuA\r\033[K%s  %s\033[%zuB\r", up, Lead(desk).c_str(), line.c_str(), up);
+            std::fprintf(out_, "\033[%zuA\r\033[K%s\033[%zuB\r", up, Fitted(line).c_str(), up);
         } else {
             for (std::size_t start = 0; start <= text.size();) {
                 const std::size_t end = std::min(text.find('\n', start), text.size());
@@ -82,6 +82,21 @@ public:
     std::mutex& Lock() { return mutex_; }
 
 private:
+    // A line that wrapped would move every line below it: it is cut to 79 bytes, which take no
+    // more columns than the narrowest usual terminal has, at the start of a UTF-8 character. The
+    // table says it all.
+    static std::string Fitted(std::string line)
+    {
+        constexpr std::size_t kColumns = 79;
+        if (line.size() <= kColumns)
+            return line;
+        std::size_t end = kColumns;
+        while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+            --end;
+        line.resize(end);
+        return line;
+    }
+
     std::string Lead(std::size_t desk) const
     {
         std::string lead = EscapeOnOneLine(ports_[desk]);
