@@ -10,8 +10,8 @@
 namespace olk::cli {
 namespace {
 
-// Held while a request is answered, so that what answers it cannot go while one is cancelled. Never
-// destroyed: a request may come while the program's statics are being destroyed.
+// Held while a request is answered, so that what answers it cannot go while one is cancelled.
+// Never destroyed: a request may come while the program's statics are being destroyed.
 std::mutex& AnsweringMutex()
 {
     static auto* mutex = new std::mutex;
