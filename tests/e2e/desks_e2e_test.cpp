@@ -5,6 +5,7 @@
 #include "tests/e2e/cliprogram.h"
 #include "tests/support/jsondocuments.h"
 #include "tests/support/linkenvironment.h"
+#include "tests/support/subprocess.h"
 #include "tests/support/testimages.h"
 #include "tests/support/wirebytes.h"
 #include "userdata/datafile.h"
@@ -348,6 +349,29 @@ TEST_F(DesksAnywhere, TheWordsOfARunOnSeveralDesksAreChecked)
 }
 
 class Desks : public DesksAnywhere {};
+
+// At a terminal each desk keeps one line, rewritten where it stands: the cursor goes up to it,
+// the line is erased and written anew, and the cursor goes back below the last desk's line.
+TEST_F(Desks, AtATerminalEachDeskHasOneLineRewrittenInPlace)
+{
+    StartDesks({desk::DeskConfig{}, desk::DeskConfig{}});
+
+    const auto result = test::RunProgramWithErrorsAtTerminal(OLKMIXER_CLI, WithPorts({"backup", "--into", Into()}));
+
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(result.err.starts_with("COM1\nCOM2\n")) << result.err;
+    const auto rewritten = [](int up, const std::string& line) {
+        return "\033[" + std::to_string(up) + "A\r\033[K" + line + "\033[" + std::to_string(up) + "B\r";
+    };
+    for (const std::string& expected :
+         {rewritten(2, "COM1  100 %  57600 baud  0:00 left"), rewritten(1, "COM2  100 %  57600 baud  0:00 left"),
+          rewritten(2, "COM1  The Backup process is done !"), rewritten(1, "COM2  The Backup process is done !")})
+        EXPECT_NE(result.err.find(expected), std::string::npos) << testing::PrintToString(expected);
+    // Nothing else: no line of its own for a step of the progress or a message.
+    EXPECT_EQ(result.err.find("COM1:"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+    EXPECT_EQ(Backups().size(), 2u);
+}
 
 // Ctrl-C stops every desk where it stands: no desk's file is left, whole or in part.
 TEST_F(Desks, CtrlCDuringARunOnSeveralDesksLeavesNoFile)

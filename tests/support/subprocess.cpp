@@ -36,23 +36,35 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     return spawned == 0 ? pid : -1;
 }
 
+// Where a child's standard error goes: a pipe, or the far side of a pseudo-terminal whose near
+// side (read as the pipe would be) this process holds.
+struct ErrorStream {
+    int terminal = -1;  // the pseudo-terminal's near side, which Run closes
+    std::string device; // its far side's path
+};
+
 // input: the path standard input is opened on.
 ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& input,
-                  const std::function<void(int pid)>& whileRunning, std::chrono::seconds timeout)
+                  const std::function<void(int pid)>& whileRunning, std::chrono::seconds timeout,
+                  const ErrorStream& error = {})
 {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
+    int out[2], err[2] = {error.terminal, -1};
+    if (pipe(out) != 0 || (error.device.empty() && pipe(err) != 0))
         return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    if (error.device.empty())
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error.device.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
     const pid_t pid = Spawn(program, arguments, actions);
     close(out[1]);
-    close(err[1]);
+    if (err[1] >= 0)
+        close(err[1]);
     ProcessResult result;
     if (pid < 0) {
         close(out[0]);
@@ -105,6 +117,24 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::function<void(int pid)>& whileRunning, std::chrono::seconds timeout)
 {
     return Run(program, arguments, "/dev/null", whileRunning, timeout);
+}
+
+ProcessResult RunProgramWithErrorsAtTerminal(const std::string& program, const std::vector<std::string>& arguments)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+        close(terminal);
+        return {};
+    }
+    const std::string device = ptsname(terminal);
+    // Output as written: no carriage return put before each line feed.
+    const int far = open(device.c_str(), O_RDWR | O_NOCTTY);
+    termios settings{};
+    tcgetattr(far, &settings);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(far, TCSANOW, &settings);
+    close(far);
+    return Run(program, arguments, "/dev/null", {}, std::chrono::seconds(60), ErrorStream{terminal, device});
 }
 
 ProcessResult RunProgramAtTerminal(const std::string& program, const std::vector<std::string>& arguments,
