@@ -111,6 +111,25 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     return result;
 }
 
+// A new pseudo-terminal: its near side (-1 when none could be made) and in device the path of
+// its far side, with the settings change gives it.
+int OpenTerminal(std::string& device, const std::function<void(termios&)>& change)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+        close(terminal);
+        return -1;
+    }
+    device = ptsname(terminal);
+    const int far = open(device.c_str(), O_RDWR | O_NOCTTY);
+    termios settings{};
+    tcgetattr(far, &settings);
+    change(settings);
+    tcsetattr(far, TCSANOW, &settings);
+    close(far);
+    return terminal;
+}
+
 } // namespace
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -121,38 +140,22 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 
 ProcessResult RunProgramWithErrorsAtTerminal(const std::string& program, const std::vector<std::string>& arguments)
 {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-        close(terminal);
-        return {};
-    }
-    const std::string device = ptsname(terminal);
+    std::string device;
     // Output as written: no carriage return put before each line feed.
-    const int far = open(device.c_str(), O_RDWR | O_NOCTTY);
-    termios settings{};
-    tcgetattr(far, &settings);
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(far, TCSANOW, &settings);
-    close(far);
+    const int terminal = OpenTerminal(device, [](termios& settings) { settings.c_oflag &= ~tcflag_t{OPOST}; });
+    if (terminal < 0)
+        return {};
     return Run(program, arguments, "/dev/null", {}, std::chrono::seconds(60), ErrorStream{terminal, device});
 }
 
 ProcessResult RunProgramAtTerminal(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& typed)
 {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-        close(terminal);
-        return {};
-    }
-    const std::string device = ptsname(terminal);
+    std::string device;
     // Echo off, so that what was typed does not pile up unread on our side.
-    const int user = open(device.c_str(), O_RDWR | O_NOCTTY);
-    termios settings{};
-    tcgetattr(user, &settings);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(user, TCSANOW, &settings);
-    close(user);
+    const int terminal = OpenTerminal(device, [](termios& settings) { settings.c_lflag &= ~tcflag_t{ECHO}; });
+    if (terminal < 0)
+        return {};
     if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
         close(terminal);
         return {};
