@@ -3,6 +3,7 @@
 // not a test and asserts nothing.
 #include "app/appearance.h"
 #include "bench/deskprocess.h"
+#include "bench/fleetrun.h"
 #include "bench/report.h"
 #include "bench/runs.h"
 #include "bench/windowstall.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <set>
 #include <stdexcept>
 
@@ -27,10 +29,13 @@ constexpr std::size_t kSmallRecords = 64;
 constexpr std::size_t kLargeRecords = 512;
 constexpr int kListedFixtures = 64;
 constexpr std::size_t kQuickPacedPieces = 4;
+constexpr std::size_t kFleetDesks = 8;
+constexpr uint32_t kFleetRate = 115200;
 
-constexpr const char* kUsage = "usage: olkbench [--quick] [--only paced|unpaced|window|firmware]...\n"
-                               "  --quick  the paced runs at 115200 baud and faster, and the firmware upload\n"
-                               "           only until a few pieces have waited for the line\n"
+constexpr const char* kUsage = "usage: olkbench [--quick] [--only paced|unpaced|window|firmware|fleet]...\n"
+                               "  --quick  the paced runs at 115200 baud and faster, the firmware upload\n"
+                               "           only until a few pieces have waited for the line, and the\n"
+                               "           desks of the fleet with 64 records instead of 512\n"
                                "  --only   just this table; repeatable\n";
 
 struct Options {
@@ -42,7 +47,7 @@ struct Options {
 
 Options ParseOptions(int argc, char** argv)
 {
-    static const std::set<std::string> kTables{"paced", "unpaced", "window", "firmware"};
+    static const std::set<std::string> kTables{"paced", "unpaced", "window", "firmware", "fleet"};
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -82,6 +87,8 @@ public:
     std::string LargeUserData() const { return directory_ + "/desk512.wrk"; }
     std::string SmallUserData() const { return directory_ + "/desk64.wrk"; }
     std::string Firmware() const { return directory_ + "/firmware.hex"; }
+    // Where the fleet's backups go, a directory for each run.
+    std::string FleetDirectory() const { return directory_ + "/fleet"; }
     // A path no backup has written yet.
     std::string NewBackup(const std::string& label) const { return directory_ + "/backup-" + label + ".wrk"; }
 
@@ -255,6 +262,39 @@ void Firmware(test::LinkEnvironment& environment, const Files& files, bool quick
                 "confirmation wait can start while that much is still on its way.\n\n");
 }
 
+constexpr double kFleetOverheadTarget = 0.10;
+
+// The same desks, each backed up alone and then all at once by one olkmixer-cli: side by side
+// they should take no longer than the slowest one alone, give or take the target.
+void Fleet(test::LinkEnvironment& environment, const Files& files, bool quick, Summary& summary)
+{
+    const std::size_t records = quick ? kSmallRecords : kLargeRecords;
+    std::printf("### Fleet: %zu desks paced at %u baud, %zu records each, backed up by olkmixer-cli alone and at "
+                "once\n\n",
+                kFleetDesks, kFleetRate, records);
+    const std::vector<std::string> options{"--pace", "--user-data",
+                                           quick ? files.SmallUserData() : files.LargeUserData()};
+    const FleetFigures figures = BackupFleet(environment, options, kFleetDesks, kFleetRate, files.FleetDirectory());
+    Table table({"run", "exit status", "wall s"});
+    for (std::size_t i = 0; i < figures.alone.size(); ++i)
+        table.Add({"COM" + std::to_string(i + 1) + " alone", std::to_string(figures.aloneStatus[i]),
+                   Seconds(figures.alone[i], 3)});
+    table.Add({std::to_string(kFleetDesks) + " desks at once", std::to_string(figures.togetherStatus),
+               Seconds(figures.together, 3)});
+    table.Print(stdout);
+    const auto slowest = *std::max_element(figures.alone.begin(), figures.alone.end());
+    const double overhead = figures.together / slowest - 1;
+    std::printf("Wall: from the start of `olkmixer-cli --baud %u backup --into DIR --port ...` to its exit, "
+                "its start-up included; each desk is its own olkdesk process on its own pseudo-terminal. The "
+                "desks at once took %s of the slowest alone (%s s), %s of the sum of the desks alone.\n\n",
+                kFleetRate, Percent(1 + overhead).c_str(), Seconds(slowest, 3).c_str(),
+                Percent(figures.together /
+                        std::accumulate(figures.alone.begin(), figures.alone.end(), std::chrono::duration<double>(0)))
+                    .c_str());
+    summary.Add(std::to_string(kFleetDesks) + " desks at once over the slowest alone",
+                (overhead < 0 ? "" : "+") + Percent(overhead), "at most +10 %", overhead <= kFleetOverheadTarget);
+}
+
 } // namespace
 } // namespace olk::bench
 
@@ -277,6 +317,8 @@ int main(int argc, char** argv)
             Window(environment, files, summary);
         if (options.Wants("firmware"))
             Firmware(environment, files, options.quick);
+        if (options.Wants("fleet"))
+            Fleet(environment, files, options.quick, summary);
         summary.Print();
         return 0;
     } catch (const std::exception& error) {

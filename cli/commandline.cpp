@@ -145,12 +145,21 @@ std::string ParseCommandWords(Invocation& invocation, const std::vector<std::str
         return {};
     if (invocation.ports.size() > 1 && !command.severalPorts)
         return "'" + invocation.command + "' takes one --port";
+    // The trace has one line of transfers, which could not tell one desk's bytes from another's.
+    if (invocation.ports.size() > 1 && invocation.trace)
+        return "--trace follows one desk: give one --port";
     if (command.operands == kOneOrMoreOperands)
         return invocation.operands.empty() ? "'" + invocation.command + "' needs an argument" : "";
-    if (invocation.operands.size() > command.operands)
-        return "'" + invocation.command + "' takes no argument '" + invocation.operands[command.operands] + "'";
-    if (invocation.operands.size() < command.operands)
-        return "'" + invocation.command + "' needs " + (command.operands == 1 ? "an argument" : "arguments");
+    const std::string standIn = command.operandOption ? command.operandOption : "";
+    const bool stoodIn = !standIn.empty() && invocation.Has(standIn);
+    const std::size_t wanted = command.operands - (stoodIn ? 1 : 0);
+    if (stoodIn && invocation.operands.size() == command.operands)
+        return "'" + invocation.command + "' takes an argument or " + standIn + ", not both";
+    if (invocation.operands.size() > wanted)
+        return "'" + invocation.command + "' takes no argument '" + invocation.operands[wanted] + "'";
+    if (invocation.operands.size() < wanted)
+        return "'" + invocation.command + "' needs " + (wanted == 1 ? "an argument" : "arguments") +
+            (standIn.empty() ? "" : " or " + standIn);
     return {};
 }
 
@@ -238,6 +247,7 @@ std::string HelpText(const std::string& command)
         "\n"
         "  --port PORT   COM1 to COM8, resolved through the port map, or a device path.\n"
         "                Without it: the port stored by the program, else the first that opens.\n"
+        "                Given more than once, info and backup --into serve every desk at once.\n"
         "  --baud RATE   the rate to switch to after the greeting at 9600; auto (the default)\n"
         "                takes the fastest of " +
         AutomaticRateWords() +
@@ -256,7 +266,8 @@ std::string HelpText(const std::string& command)
             "Messages go to standard error, data to standard output. Questions are asked at the\n"
             "terminal; without one, a command's flag answers Yes and its absence No. Exit status:\n"
             "0 when the job was done, the result code (1 to 42) when it failed, 100 when a declined\n"
-            "question left it undone, 64 for a usage error. Ctrl-C stops a transfer as Cancel does.\n"
+            "question left it undone, 64 for a usage error, 68 when a command run on several desks\n"
+            "failed on any of them. Ctrl-C stops a transfer as Cancel does.\n"
             "'olkmixer-cli COMMAND --help' describes one command.\n";
     return text;
 }

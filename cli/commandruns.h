@@ -16,7 +16,9 @@ int RunFixturesRemove(Session& session, const std::string& port);
 int RunDescribe(Session& session, const std::string& port);
 
 std::string CheckDescription(const Invocation& invocation);
+std::string CheckBackup(const Invocation& invocation);
 std::string CheckRestore(const Invocation& invocation);
+std::string CheckFallback(const Invocation& invocation);
 std::string CheckDescribe(const Invocation& invocation);
 std::string CheckFixtureName(const Invocation& invocation);
 std::string CheckFixturesAdd(const Invocation& invocation);

@@ -2,6 +2,7 @@
 
 #include "cli/commandruns.h"
 #include "cli/descriptiontext.h"
+#include "cli/desks.h"
 #include "cli/interrupts.h"
 #include "cli/jsondocuments.h"
 #include "cli/linetracefile.h"
@@ -20,7 +21,6 @@
 #include "fixtures/richiedielencofxt.h"
 #include "fixtures/savefixture.h"
 #include "link/commands.h"
-#include "link/getinfo.h"
 #include "link/portaseriale.h"
 #include "link/resultcodes.h"
 #include "platform/ansitext.h"
@@ -73,22 +73,6 @@ std::string DefaultFixturePath(const std::string& typedName)
     if (!directory || directory->empty())
         return fileName;
     return (std::filesystem::path(*directory) / fileName).string();
-}
-
-// The one line the command line adds to "Cannot initialize device!" when the port did not open:
-// the port, its device and why. A port that opens now failed in its settings, which the system
-// does not explain.
-void ExplainUnopenedPort(Session& session, const std::string& port)
-{
-    const auto device = PortMap::ForCurrentProcess().Resolve(port);
-    if (!device) {
-        session.views.PrintHint(EscapeOnOneLine(port) + ": no device is mapped to it");
-        return;
-    }
-    const std::string why = WhyNotOpen(PortProbe().Examine(*device));
-    if (why.empty())
-        return;
-    session.views.PrintHint(EscapeOnOneLine(PortAndDevice(port, *device)) + ": " + EscapeOnOneLine(why));
 }
 
 // A backup as Start runs it. The description question is answered Yes when there is a text to
@@ -209,9 +193,7 @@ int RunWithDesk(Session& session, CommandRun run)
         return CodeNumber(result::kCannotInitialize);
     }
     const int status = session.invocation.Has("--fallback") ? WithFallback(session, *port, run) : run(session, *port);
-    if (status == CodeNumber(result::kCannotInitialize))
-        ExplainUnopenedPort(session, *port);
-    return status;
+    return ExplainedStatus(session, *port, status);
 }
 
 // Parse gives every invocation it admits its command's row, and has run the row's check.
@@ -256,8 +238,10 @@ int RunPorts(Session& session, const std::string&)
 
 int RunInfo(Session& session, const std::string& port)
 {
+    if (session.invocation.ports.size() > 1)
+        return InfoOnEveryDesk(session);
     TerminalViews& views = session.views;
-    const int status = session.runner.Run(MakeOperation<GetInfo>(port, session.rate, views.Targets(), views.AsViews()));
+    const int status = GreetDesk(session, port);
     // The name loses the blanks that centre it in the window's caption.
     const std::string model = Trim(views.MixerName());
     if (session.invocation.Has("--json")) {
@@ -271,6 +255,8 @@ int RunInfo(Session& session, const std::string& port)
 
 int RunBackupCommand(Session& session, const std::string& port)
 {
+    if (const auto directory = session.invocation.Value("--into"))
+        return BackupIntoDirectory(session, port, *directory);
     const auto typed = session.invocation.Value("--description");
     const auto edited = typed ? EditedDescription(*typed) : std::nullopt;
     if (!session.invocation.Has("--verify"))
@@ -385,6 +371,32 @@ std::string CheckDescription(const Invocation& invocation)
         if (const auto typed = invocation.Value(option); typed && !EditedDescription(*typed))
             return std::string(option) + " holds more than the 127 bytes a description keeps (a line break takes two)";
     return {};
+}
+
+// A run into a directory asks nothing: it replaces no file and keeps each desk's description.
+std::string CheckBackup(const Invocation& invocation)
+{
+    if (!invocation.Has("--into")) {
+        if (invocation.ports.size() > 1)
+            return "several --port go with --into";
+        if (invocation.Has("--json"))
+            return "--json goes with --into";
+        return CheckDescription(invocation);
+    }
+    for (const char* option : {"--force", "--description"})
+        if (invocation.Has(option))
+            return std::string(option) + " does not go with --into, which replaces no file and keeps the descriptions";
+    for (const char* option : {"--verify", "--fallback"})
+        if (invocation.Has(option))
+            return std::string(option) + " does not go with --into";
+    return {};
+}
+
+// Several desks are served each by its own operation, which a retry of the whole command would
+// repeat for the desks that were done.
+std::string CheckFallback(const Invocation& invocation)
+{
+    return invocation.Has("--fallback") && invocation.ports.size() > 1 ? "--fallback goes with one --port" : "";
 }
 
 std::string CheckRestore(const Invocation& invocation)

@@ -26,12 +26,15 @@ const std::vector<Command>& Commands()
          "  --json  writes the listing as one JSON document instead (see the manual page)\n",
          nullptr, false, RunPorts},
         {"info", 0, {{"--json", false}, {"--fallback", false}}, "info [--json] [--fallback]",
-         "Greets the desk and prints its model name and firmware release.\n"
+         "Greets the desk and prints its model name and firmware release. With several --port,\n"
+         "greets every desk at once and prints a table: port, model, release and the result.\n"
          "  --json      writes them as one JSON document instead (see the manual page)\n"
          FALLBACK_HELP,
-         nullptr, true, RunInfo},
-        {"backup", 1, {{"--force", false}, {"--description", true}, {"--verify", false}, {"--fallback", false}},
-         "backup FILE [--force] [--description TEXT] [--verify] [--fallback]",
+         CheckFallback, true, RunInfo, true},
+        {"backup", 1,
+         {{"--force", false}, {"--description", true}, {"--verify", false}, {"--fallback", false}, {"--into", true},
+          {"--json", false}},
+         "backup FILE [--force] [--description TEXT] [--verify] [--fallback] | backup --into DIR [--json]",
          "Backs the desk's user data up into FILE (a .WRK file). An existing FILE is replaced only\n"
          "once the whole backup has arrived; a failed backup keeps it as it was.\n"
          "At a terminal it asks \"File already exist! Overwrite?\" when FILE exists and, once the\n"
@@ -47,8 +50,15 @@ const std::vector<Command>& Commands()
          "                      and the description question comes after that. Readings that\n"
          "                      differ name the records and exit 65, FILE left as it was\n"
          "  --fallback          when the desk does not answer at the rate switched to, runs again\n"
-         "                      once at each slower rate down to 9600, saying so\n",
-         CheckDescription, true, RunBackupCommand},
+         "                      once at each slower rate down to 9600, saying so\n"
+         "  --into DIR          backs up every desk given by --port (one or more) at once, each\n"
+         "                      into a new file in DIR named from its model, release, port and\n"
+         "                      the time (MODEL_RELEASE_PORT_YYYYMMDDTHHMMSSZ.WRK, UTC; -2, -3 …\n"
+         "                      before .WRK when the name is taken). It replaces no file and\n"
+         "                      keeps each desk's description; a table of the desks follows.\n"
+         "                      Exit status 68 when any desk failed\n"
+         "  --json              with --into: writes that table as one JSON document instead\n",
+         CheckBackup, true, RunBackupCommand, true, "--into"},
         {"restore", 1, {{"--backup-first", true}, {"--force", false}, {"--verify", false}},
          "restore FILE [--backup-first BACKUP_FILE [--force]] [--verify]",
          "Checks FILE (a .WRK file) whole, then writes it into the desk. It asks nothing.\n"

@@ -34,6 +34,8 @@ struct Command {
     bool needsDesk;     // a port is chosen and opened for it
     CommandRun run;
     bool severalPorts = false; // --port may be given more than once
+    // An option with a value that stands in place of the one operand: the command takes either.
+    const char* operandOption = nullptr;
 };
 
 const std::vector<Command>& Commands();

@@ -10,20 +10,20 @@
 namespace olk::cli {
 namespace {
 
-// Held while a request is answered, so that the views cannot go while one is cancelled. Never
-// destroyed: a request may come while the program's statics are being destroyed.
+// Held while a request is answered, so that what answers it cannot go while one is cancelled.
+// Never destroyed: a request may come while the program's statics are being destroyed.
 std::mutex& AnsweringMutex()
 {
     static auto* mutex = new std::mutex;
     return *mutex;
 }
 
-constinit TerminalViews* answeringViews = nullptr;
+constinit Cancellable* answering = nullptr;
 
 void AnswerInterrupt()
 {
     const std::lock_guard lock(AnsweringMutex());
-    if (answeringViews && answeringViews->CancelRunning())
+    if (answering && answering->CancelRunning())
         return;
     file::RemoveUnfinished();
     std::_Exit(CodeNumber(result::kInterrupted));
@@ -31,18 +31,19 @@ void AnswerInterrupt()
 
 } // namespace
 
-InterruptsTakenOver::InterruptsTakenOver(TerminalViews& views)
+InterruptsTakenOver::InterruptsTakenOver(Cancellable& taking)
 {
     static std::once_flag watching;
     std::call_once(watching, [] { WatchEndRequests(AnswerInterrupt); });
     const std::lock_guard lock(AnsweringMutex());
-    answeringViews = &views;
+    before_ = answering;
+    answering = &taking;
 }
 
 InterruptsTakenOver::~InterruptsTakenOver()
 {
     const std::lock_guard lock(AnsweringMutex());
-    answeringViews = nullptr;
+    answering = before_;
 }
 
 } // namespace olk::cli

@@ -49,6 +49,15 @@ void WritePort(JsonWriter& json, const PortListing& port)
     json.EndObject().EndObject();
 }
 
+// A desk's object, open for members of its own: its model and release only once it was greeted.
+JsonWriter& WriteDesk(JsonWriter& json, const DeskInfo& desk)
+{
+    json.BeginObject().Key("port").String(desk.port).Key("status").Number(desk.status);
+    if (desk.status == 0)
+        return json.Key("model").AnsiString(desk.model).Key("release").AnsiString(desk.release);
+    return json.Key("model").Null().Key("release").Null();
+}
+
 } // namespace
 
 const char* PortState(const PortListing& port)
@@ -72,12 +81,28 @@ std::string DesksDocument(const std::vector<DeskInfo>& desks)
 {
     JsonWriter json;
     json.BeginObject().Key("desks").BeginArray();
-    for (const DeskInfo& desk : desks) {
-        json.BeginObject().Key("port").String(desk.port).Key("status").Number(desk.status);
-        if (desk.status == 0)
-            json.Key("model").AnsiString(desk.model).Key("release").AnsiString(desk.release);
+    for (const DeskInfo& desk : desks)
+        WriteDesk(json, desk).EndObject();
+    return json.EndArray().EndObject().Line();
+}
+
+std::string BackupsDocument(const std::vector<DeskBackup>& desks)
+{
+    JsonWriter json;
+    json.BeginObject().Key("desks").BeginArray();
+    for (const DeskBackup& backup : desks) {
+        WriteDesk(json, backup.desk).Key("file");
+        if (backup.file)
+            json.String(*backup.file);
         else
-            json.Key("model").Null().Key("release").Null();
+            json.Null();
+        json.Key("records");
+        if (backup.records)
+            json.Number(static_cast<uint64_t>(*backup.records));
+        else
+            json.Null();
+        json.Key("message");
+        WriteOptionalText(json, backup.message);
         json.EndObject();
     }
     return json.EndArray().EndObject().Line();

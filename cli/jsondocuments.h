@@ -3,6 +3,7 @@
 // JSON object on one line each, in the shapes the manual page gives.
 #include "platform/portprobe.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,18 @@ struct DeskInfo {
     int status = 0;
 };
 
+// A desk as a backup into a directory left it: the file it made and the records in it (when it
+// was backed up), and the system's message for its result.
+struct DeskBackup {
+    DeskInfo desk;
+    std::optional<std::string> file;
+    std::optional<uint32_t> records;
+    std::string message;
+};
+
 std::string PortsDocument(const std::vector<PortListing>& ports, const std::vector<std::string>& unnamedAdapters);
 std::string DesksDocument(const std::vector<DeskInfo>& desks);
+std::string BackupsDocument(const std::vector<DeskBackup>& desks);
 std::string FixturesDocument(const TerminalFixtures& fixtures);
 
 } // namespace olk::cli

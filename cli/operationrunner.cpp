@@ -61,12 +61,10 @@ void OperationRunner::HintRefusedRate(const std::string& port, uint32_t rate)
 // same command was ending stops this one before it reaches the desk.
 int OperationRunner::RunToEnd(OperationPtr<ProtocolloMixer> operation, bool start)
 {
-    if (start && views_.CancelRequested()) {
+    if (start && !views_.SetRunning(operation.get()))
         operation->ShowResultMessage(result::kInterrupted);
-    } else if (start) {
-        views_.SetRunning(operation.get());
+    else if (start)
         operation->StartOperation(true);
-    }
     views_.RunUntilEnded();
     views_.SetRunning(nullptr);
     if (const uint32_t refused = operation->RefusedRate())
@@ -76,6 +74,8 @@ int OperationRunner::RunToEnd(OperationPtr<ProtocolloMixer> operation, bool star
     const DialogMessage* message = FindResultMessage(code);
     const int status = ExitStatusFor(code, views_.Declined());
     views_.Report().Result(code, message ? ResultText(code, operation->FileName()) : "", status);
+    if (inspect_)
+        inspect_(*operation);
     operation.reset();
     return status;
 }

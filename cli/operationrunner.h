@@ -34,6 +34,8 @@ public:
     // The rate the last operation switched to, when its first exchange there brought nothing
     // sound; 0 otherwise.
     uint32_t RateThatFailed() const { return rateThatFailed_; }
+    // Shown every operation once it has ended and reported, before it is destroyed.
+    void InspectEnded(std::function<void(const ProtocolloMixer&)> inspect) { inspect_ = std::move(inspect); }
 
 private:
     int RunToEnd(OperationPtr<ProtocolloMixer> operation, bool start);
@@ -41,6 +43,7 @@ private:
 
     TerminalViews& views_;
     uint32_t rateThatFailed_ = 0;
+    std::function<void(const ProtocolloMixer&)> inspect_;
 };
 
 } // namespace olk::cli

@@ -24,6 +24,12 @@ const char* StageName(TransferStage stage)
 
 } // namespace
 
+std::string TimeLeft(std::chrono::steady_clock::time_point start, int percent)
+{
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return percent > 0 ? Duration(elapsed * (100 - percent) / percent) : "-:--";
+}
+
 // The system's texts are plain ASCII; a file name in them is already in the terminal's encoding,
 // but may hold controls.
 void TextReporter::Message(const std::string& text)
@@ -57,10 +63,8 @@ void TextReporter::Progress(const TransferFigures& figures)
         return;
     }
     lineOpen_ = true;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    const int percent = figures.percent;
-    const std::string left = percent > 0 ? Duration(elapsed * (100 - percent) / percent) : "-:--";
-    std::fprintf(out_, "\r%3d %%  %u baud  %s left ", percent, figures.rate, left.c_str());
+    std::fprintf(out_, "\r%3d %%  %u baud  %s left ", figures.percent, figures.rate,
+                 TimeLeft(start_, figures.percent).c_str());
     std::fflush(out_);
 }
 

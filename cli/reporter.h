@@ -22,6 +22,10 @@ struct TransferFigures {
     uint64_t total = 0;
 };
 
+// The time a transfer that began at start still needs at this percentage, as "m:ss", or "-:--"
+// before its first percent.
+std::string TimeLeft(std::chrono::steady_clock::time_point start, int percent);
+
 // Which way a transfer runs, from the desk or to it.
 enum class TransferStage { Receiving, Sending };
 

@@ -33,6 +33,12 @@ int ShowWindowMessage(Session& session, WindowMessage code);
 int ReportResultCode(Session& session, ResultCode code, const std::string& fileName);
 int UsageError(Session& session, const std::string& error);
 
+// The status of a run on the port, after a line that explains it when the port did not open.
+int ExplainedStatus(Session& session, const std::string& port, int status);
+
+// Greets the desk as Get Firmware Info does: the views then hold its model and release.
+int GreetDesk(Session& session, const std::string& port);
+
 // A line of the desk's or a file's Windows-1252 text on standard output, in the terminal's
 // encoding with its controls escaped.
 void PrintData(Session& session, const std::string& ansi);

@@ -56,10 +56,19 @@ void TerminalViews::RunUntilEnded()
         loop_.Run();
 }
 
-void TerminalViews::SetRunning(ProtocolloMixer* operation)
+bool TerminalViews::SetRunning(ProtocolloMixer* operation)
 {
     const std::lock_guard lock(runningMutex_);
-    running_ = operation;
+    running_ = cancelRequested_ ? nullptr : operation;
+    return !cancelRequested_ || !operation;
+}
+
+void TerminalViews::CancelFromNowOn()
+{
+    const std::lock_guard lock(runningMutex_);
+    cancelRequested_ = true;
+    if (running_)
+        running_->Terminate();
 }
 
 bool TerminalViews::CancelRunning()
@@ -70,12 +79,6 @@ bool TerminalViews::CancelRunning()
     cancelRequested_ = true;
     running_->Terminate();
     return true;
-}
-
-bool TerminalViews::CancelRequested() const
-{
-    const std::lock_guard lock(runningMutex_);
-    return cancelRequested_;
 }
 
 void TerminalViews::Window::PostOperationEnded()

@@ -2,6 +2,7 @@
 // The views of the terminal front end: messages and progress told through a Reporter, questions
 // at the terminal (or answered by flags when there is none), and the description editor of a
 // backup as a text given beforehand or typed at the terminal.
+#include "cli/interrupts.h"
 #include "cli/reporter.h"
 #include "link/eventloop.h"
 #include "link/views.h"
@@ -15,7 +16,7 @@
 
 namespace olk::cli {
 
-class TerminalViews {
+class TerminalViews final : public Cancellable {
 public:
     // interactive: questions are asked, and a description typed, at the terminal, on messages.
     TerminalViews(Reporter& reporter, std::FILE* messages, bool interactive);
@@ -39,13 +40,16 @@ public:
     // Runs the user-interface loop until the end-of-operation notice.
     void RunUntilEnded();
 
-    // The operation that Ctrl-C cancels while it runs; null once it has ended.
-    void SetRunning(ProtocolloMixer* operation);
+    // The operation that Ctrl-C cancels while it runs; null once it has ended. False, and the
+    // operation is not to start, when a cancel has come already.
+    bool SetRunning(ProtocolloMixer* operation);
     // Cancel, as the progress window's button, from any thread: stops the running operation.
     // False when none runs, or when it waits for an answer at the terminal, which no Cancel
     // reaches.
-    bool CancelRunning();
-    bool CancelRequested() const;
+    bool CancelRunning() override;
+    // Cancel for one desk of several: stops the operation that runs, and any that was still to
+    // start.
+    void CancelFromNowOn();
 
     const std::string& MixerName() const { return mixerName_; }
     const std::string& Release() const { return release_; }

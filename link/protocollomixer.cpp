@@ -193,6 +193,7 @@ void ProtocolloMixer::Connect(const uint8_t* command, uint32_t length)
     const std::string modelName = deskModels_.ModelName(answer);
     if (modelName == ElencoMixer::kUnknown)
         Raise(result::kBadAnswer);
+    deskModel_ = modelName;
     PostMixerName(modelName);
     if (ClassNameIs("AggiornaFirmware"))
         return; // the firmware goes out at 9600 baud and needs no block buffer

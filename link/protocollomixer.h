@@ -125,6 +125,7 @@ protected:
     uint32_t expectedDataSum_ = 0;
     std::string portName_;
     std::string fileName_;
+    std::string deskModel_; // as the models' table spells it, once the greeting named it
     std::string progressText_;
     std::vector<uint8_t> buffer_;
     std::array<uint8_t, 4> fileDeskModel_{};

@@ -75,7 +75,8 @@ bool SameFile(const std::string& a, const std::string& b);
 int CreateBeside(const std::string& target, std::string* unfinished, Failure* failure = nullptr);
 
 // Flushes the file made by CreateBeside to the medium and gives it the target's name, replacing
-// the file there when replace is set and failing when one stands there otherwise; the directory
+// the file there when replace is set and failing when one stands there otherwise (also one that
+// appears there while the name is given, so a file is never lost to a race); the directory
 // is flushed after. The handle stays open on the file, now at target.
 bool Place(int handle, const std::string& unfinished, const std::string& target, bool replace);
 

@@ -3,7 +3,7 @@
 # operation paced at every rate against olkdesk, the turnaround unpaced, the window's longest stall
 # and the firmware upload at 9600 baud. The whole run takes about 12 minutes; --quick keeps to
 # 115200 baud and faster and checks the firmware pieces without the whole image (about a minute).
-# Arguments go to olkbench: --quick, and --only paced, unpaced, window or firmware. This is
+# Arguments go to olkbench: --quick, and --only paced, unpaced, window, firmware or fleet. This is
 # not a test and CI does not run it: the figures depend on the machine.
 set -euo pipefail
 

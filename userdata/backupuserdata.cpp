@@ -6,6 +6,7 @@
 #include "link/resultcodes.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace olk {
 
@@ -31,8 +32,9 @@ int BackupUserData::Prepare(const std::string& path)
 // file beside it, which takes the old one's place only when the whole backup has arrived.
 ResultCode BackupUserData::CreateTarget(const std::string& path)
 {
-    target_.emplace(path, protectedFile_);
-    ReplacingFile::Opening opening = target_->Create();
+    // A file named on arrival stands in its directory under no name until then.
+    target_.emplace(namer_ ? (std::filesystem::path(path) / "backup.WRK").string() : path, protectedFile_);
+    ReplacingFile::Opening opening = namer_ ? target_->CreateNew() : target_->Create();
     if (opening == ReplacingFile::Opening::Exists) {
         if (ShowResultMessage(result::kAskOverwrite) == kAnswerNo)
             return result::kQuietEnd;
@@ -81,7 +83,12 @@ void BackupUserData::WriteToFile(const uint8_t* data)
 // From here on the backup is the file at the target path, for the editor and the preview alike.
 void BackupUserData::PutInPlace()
 {
-    if (!target_->Commit())
+    const std::string release = datafile::Release(header_.data());
+    const bool placed = namer_ ? target_->CommitNamed([&](int number) { return namer_(deskModel_, release, number); })
+                               : target_->Commit();
+    if (namer_)
+        fileName_ = target_->Path();
+    if (!placed)
         Raise(result::kWriteError);
 }
 

@@ -24,6 +24,16 @@ public:
     // stays as it is until a new backup has fully arrived beside it.
     int Prepare(const std::string& path) override;
 
+    // Names the file from what the desk tells: the path for its model (as the models' table
+    // spells it), the release of its data and a number, 1 for the first choice and 2 … for the
+    // ones after a name that is taken.
+    using ArrivalNamer = std::function<std::string(const std::string& model, const std::string& release, int number)>;
+    // Makes Prepare take a directory, in which the backup gets a name of its own once it has
+    // arrived, never one a file holds: this one replaces nothing and asks nothing.
+    void NameOnArrival(ArrivalNamer namer) { namer_ = std::move(namer); }
+    // The records the header announced; 0 before it arrived.
+    uint32_t RecordCount() const { return blockCount_; }
+
     // A file this backup must not replace: the file the restore that follows it reads.
     void ProtectFile(std::string path) { protectedFile_ = std::move(path); }
 
@@ -64,6 +74,7 @@ private:
     KeepCheck keepCheck_;
     datafile::Header header_{};
     std::optional<ReplacingFile> target_;
+    ArrivalNamer namer_;
 };
 
 } // namespace olk

@@ -60,6 +60,29 @@ ReplacingFile::Opening ReplacingFile::CreateBeside()
     return Opened(failure);
 }
 
+ReplacingFile::Opening ReplacingFile::CreateNew()
+{
+    place_ = target_;
+    file::Failure failure;
+    handle_ = file::CreateBeside(place_, &unfinished_, &failure);
+    return Opened(failure);
+}
+
+// A name that is taken is given up for the next; any other failure ends the search, since every
+// name would fail alike. The count only bounds a directory that fills as fast as names are tried.
+bool ReplacingFile::CommitNamed(const std::function<std::string(int number)>& nameFor)
+{
+    constexpr int kNamesTried = 1000;
+    for (int number = 1; number <= kNamesTried && !committed_; ++number) {
+        place_ = nameFor(number);
+        if (Commit())
+            return true;
+        if (file::InspectTarget(place_).state == file::TargetState::Missing)
+            return false;
+    }
+    return committed_;
+}
+
 bool ReplacingFile::Commit()
 {
     if (committed_)

@@ -6,6 +6,7 @@
 // to the file it names, which is replaced in its own directory.
 #include "platform/filehandle.h"
 
+#include <functional>
 #include <string>
 
 namespace olk {
@@ -30,11 +31,21 @@ public:
     // After the user agreed to replace the existing target: a new file beside it.
     Opening CreateBeside();
 
+    // A new file for the target's directory that never replaces one: it takes its name only at
+    // CommitNamed, which chooses it then. The target names no file; it only says where.
+    Opening CreateNew();
+
     int Handle() const { return handle_; }
 
     // Puts the new file, flushed to the medium, in the target's place; false when that failed.
     // The handle stays open on it.
     bool Commit();
+    // For CreateNew: puts the file, flushed to the medium, at the first of nameFor(1),
+    // nameFor(2) … that no file holds, even one that takes that name at the same moment; false
+    // when that failed. Path() then names the file.
+    bool CommitNamed(const std::function<std::string(int number)>& nameFor);
+    // Where the file is, or will be once committed.
+    const std::string& Path() const { return place_; }
     // Closes the file; false when the system reports a write it could not complete.
     bool Close();
     // Closes and removes what was written unless it was committed; the target stays as it was.

@@ -243,6 +243,19 @@ std::string LinkUnnamedHidden(int handle, const std::string& target)
     return TakeHiddenName(target, "new", [handle](const std::string& name) { return LinkUnnamed(handle, name); });
 }
 
+// Gives the file at from the name to, failing when a file already stands there, also one that
+// appears there at the same moment. A file system without the kernel's no-replace rename (an old
+// kernel, some network shares) gets a hard link, which fails on an existing name too, and loses
+// the old name after it.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
 // A named file for a file system without unnamed ones (FAT on a memory stick, some network
 // shares); its permissions are those of any new file.
 int CreateHidden(const std::string& target, std::string* unfinished)
@@ -338,9 +351,8 @@ bool Place(int handle, const std::string& unfinished, const std::string& target,
     if (unfinished.empty() && !replace)
         return LinkUnnamed(handle, target) && SyncDirectory(DirectoryOf(target));
     const std::string named = unfinished.empty() ? LinkUnnamedHidden(handle, target) : unfinished;
-    struct stat existing {};
-    const bool placed = !named.empty() && (replace || ::lstat(target.c_str(), &existing) != 0) &&
-        ::rename(named.c_str(), target.c_str()) == 0;
+    const bool placed = !named.empty() &&
+        (replace ? ::rename(named.c_str(), target.c_str()) == 0 : RenameWithoutReplacing(named, target));
     if (!placed && unfinished.empty() && !named.empty())
         ::unlink(named.c_str());
     if (placed && !unfinished.empty())

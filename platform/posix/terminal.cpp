@@ -62,6 +62,11 @@ bool IsTerminal(std::FILE* stream)
     return isatty(fileno(stream)) != 0;
 }
 
+bool RewritesLines(std::FILE* stream)
+{
+    return IsTerminal(stream);
+}
+
 std::string Utf8ToTerminal(const std::string& utf8)
 {
     return TerminalIsUtf8() ? utf8 : Convert(utf8, kUtf8, nl_langinfo(CODESET), true);

@@ -43,6 +43,16 @@ bool IsTerminal(std::FILE* stream)
     return GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))), &mode) != 0;
 }
 
+// A console before Windows 10 shows the sequences as text: it refuses the mode that reads them.
+bool RewritesLines(std::FILE* stream)
+{
+    const HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode = 0;
+    return GetConsoleMode(console, &mode) != 0 &&
+        ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+         SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0);
+}
+
 std::string Utf8ToTerminal(const std::string& utf8)
 {
     const UINT codePage = CodePage(GetConsoleOutputCP());

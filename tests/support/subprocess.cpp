@@ -36,23 +36,35 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
     return spawned == 0 ? pid : -1;
 }
 
+// Where a child's standard error goes: a pipe, or the far side of a pseudo-terminal whose near
+// side (read as the pipe would be) this process holds.
+struct ErrorStream {
+    int terminal = -1;  // the pseudo-terminal's near side, which Run closes
+    std::string device; // its far side's path
+};
+
 // input: the path standard input is opened on.
 ProcessResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& input,
-                  const std::function<void(int pid)>& whileRunning, std::chrono::seconds timeout)
+                  const std::function<void(int pid)>& whileRunning, std::chrono::seconds timeout,
+                  const ErrorStream& error = {})
 {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0)
+    int out[2], err[2] = {error.terminal, -1};
+    if (pipe(out) != 0 || (error.device.empty() && pipe(err) != 0))
         return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    if (error.device.empty())
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error.device.c_str(), O_RDWR | O_NOCTTY, 0);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
     const pid_t pid = Spawn(program, arguments, actions);
     close(out[1]);
-    close(err[1]);
+    if (err[1] >= 0)
+        close(err[1]);
     ProcessResult result;
     if (pid < 0) {
         close(out[0]);
@@ -99,6 +111,25 @@ ProcessResult Run(const std::string& program, const std::vector<std::string>& ar
     return result;
 }
 
+// A new pseudo-terminal: its near side (-1 when none could be made) and in device the path of
+// its far side, with the settings change gives it.
+int OpenTerminal(std::string& device, const std::function<void(termios&)>& change)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+        close(terminal);
+        return -1;
+    }
+    device = ptsname(terminal);
+    const int far = open(device.c_str(), O_RDWR | O_NOCTTY);
+    termios settings{};
+    tcgetattr(far, &settings);
+    change(settings);
+    tcsetattr(far, TCSANOW, &settings);
+    close(far);
+    return terminal;
+}
+
 } // namespace
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -107,22 +138,24 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     return Run(program, arguments, "/dev/null", whileRunning, timeout);
 }
 
+ProcessResult RunProgramWithErrorsAtTerminal(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::string device;
+    // Output as written: no carriage return put before each line feed.
+    const int terminal = OpenTerminal(device, [](termios& settings) { settings.c_oflag &= ~tcflag_t{OPOST}; });
+    if (terminal < 0)
+        return {};
+    return Run(program, arguments, "/dev/null", {}, std::chrono::seconds(60), ErrorStream{terminal, device});
+}
+
 ProcessResult RunProgramAtTerminal(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& typed)
 {
-    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-    if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
-        close(terminal);
-        return {};
-    }
-    const std::string device = ptsname(terminal);
+    std::string device;
     // Echo off, so that what was typed does not pile up unread on our side.
-    const int user = open(device.c_str(), O_RDWR | O_NOCTTY);
-    termios settings{};
-    tcgetattr(user, &settings);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(user, TCSANOW, &settings);
-    close(user);
+    const int terminal = OpenTerminal(device, [](termios& settings) { settings.c_lflag &= ~tcflag_t{ECHO}; });
+    if (terminal < 0)
+        return {};
     if (write(terminal, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
         close(terminal);
         return {};

@@ -27,6 +27,10 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
 ProcessResult RunProgramAtTerminal(const std::string& program, const std::vector<std::string>& arguments,
                                    const std::string& typed);
 
+// The same with standard error on a pseudo-terminal, as a user sees messages and progress, and
+// standard input from /dev/null; what it wrote there comes back as err, byte for byte.
+ProcessResult RunProgramWithErrorsAtTerminal(const std::string& program, const std::vector<std::string>& arguments);
+
 // A program running beside the test: its standard input is a pipe the test may close, its
 // standard output a pipe the test reads; standard error stays this process's own.
 class ChildProcess {

@@ -95,5 +95,44 @@ TEST_F(ReplacingFileTest, AReadOnlyMediumIsWriteProtected)
     umount(mountPoint.c_str());
 }
 
+// A name is given only where no file stands, also one that appears there just as the name is
+// chosen: that file stays as it is and the new one takes the next name.
+TEST_F(ReplacingFileTest, ANewFileNamedOnCommitTakesTheFirstNameNoFileHolds)
+{
+    test::WriteFile(PathOf("b.wrk"), Bytes(3, 7));
+    const auto nameFor = [this](int number) {
+        const std::string path = PathOf(number == 1 ? "b.wrk" : "b-" + std::to_string(number) + ".wrk");
+        if (number == 2)
+            test::WriteFile(path, Bytes(4, 8)); // another writer takes the name first
+        return path;
+    };
+    ReplacingFile file(PathOf("unnamed.wrk"));
+    ASSERT_EQ(file.CreateNew(), Opening::Created);
+    Put(file, Bytes(10, 1));
+    EXPECT_EQ(Files(), std::vector<std::string>{"b.wrk"});
+    ASSERT_TRUE(file.CommitNamed(nameFor));
+    EXPECT_EQ(file.Path(), PathOf("b-3.wrk"));
+    EXPECT_EQ(test::ReadFile(PathOf("b.wrk")), Bytes(3, 7));
+    EXPECT_EQ(test::ReadFile(PathOf("b-2.wrk")), Bytes(4, 8));
+    EXPECT_EQ(test::ReadFile(PathOf("b-3.wrk")), Bytes(10, 1));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"b-2.wrk", "b-3.wrk", "b.wrk"}));
+}
+
+// A name that fails for any other reason than a file there fails every name: the search ends.
+TEST_F(ReplacingFileTest, ANewFileThatCannotBeNamedIsLeftNowhere)
+{
+    int asked = 0;
+    ReplacingFile file(PathOf("unnamed.wrk"));
+    ASSERT_EQ(file.CreateNew(), Opening::Created);
+    Put(file, Bytes(10, 1));
+    EXPECT_FALSE(file.CommitNamed([&](int) {
+        ++asked;
+        return PathOf("missing/b.wrk");
+    }));
+    file.Discard();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Files().empty());
+}
+
 } // namespace
 } // namespace olk
