@@ -266,8 +266,10 @@ std::string HelpText(const std::string& command)
             "Messages go to standard error, data to standard output. Questions are asked at the\n"
             "terminal; without one, a command's flag answers Yes and its absence No. Exit status:\n"
             "0 when the job was done, the result code (1 to 42) when it failed, 100 when a declined\n"
-            "question left it undone, 64 for a usage error, 68 when a command run on several desks\n"
-            "failed on any of them. Ctrl-C stops a transfer as Cancel does.\n"
+            "question left it undone, 64 for a usage error, 65 when --verify found a difference, 66\n"
+            "when show found a file that is not sound, 67 when diff found the files differ, 68 when a\n"
+            "command run on several desks failed on any of them. Ctrl-C stops a transfer as Cancel\n"
+            "does.\n"
             "'olkmixer-cli COMMAND --help' describes one command.\n";
     return text;
 }
