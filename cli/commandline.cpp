@@ -148,6 +148,9 @@ std::string ParseCommandWords(Invocation& invocation, const std::vector<std::str
     // The trace has one line of transfers, which could not tell one desk's bytes from another's.
     if (invocation.ports.size() > 1 && invocation.trace)
         return "--trace follows one desk: give one --port";
+    // A program reads every line there as JSON.
+    if (invocation.jsonProgress && invocation.trace == "-")
+        return "--progress json writes to standard error: give --trace a file";
     if (command.operands == kOneOrMoreOperands)
         return invocation.operands.empty() ? "'" + invocation.command + "' needs an argument" : "";
     const std::string standIn = command.operandOption ? command.operandOption : "";

@@ -175,6 +175,16 @@ TEST_F(CliJsonAnywhere, TheFixtureListCarriesTheNamesAsSortedAndTheFreeMemory)
     EXPECT_EQ(test::Text(document["freeMemoryCaption"]), "4 KB");
 }
 
+TEST_F(CliJsonAnywhere, NoTraceMixesWithTheJsonLines)
+{
+    const auto result = Cli({"--progress", "json", "--trace", "-", "info"});
+
+    EXPECT_EQ(result.exitStatus, 64);
+    EXPECT_EQ(result.err,
+              "olkmixer-cli: --progress json writes to standard error: give --trace a file\n"
+              "Try 'olkmixer-cli info --help'.\n");
+}
+
 TEST_F(CliJson, ThePortsListingNamesEachPortItsDeviceAndWhyItDoesNotOpen)
 {
     StartDesk();
