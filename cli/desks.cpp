@@ -250,6 +250,7 @@ std::vector<DeskBackup> RunOnEveryDesk(Session& session, const std::vector<std::
     for (std::thread& thread : threads)
         thread.join();
     std::vector<DeskBackup> outcomes;
+    outcomes.reserve(desks.size());
     for (const auto& desk : desks)
         outcomes.push_back(desk->outcome);
     return outcomes;
@@ -305,6 +306,7 @@ int InfoOnEveryDesk(Session& session)
         });
     if (session.invocation.Has("--json")) {
         std::vector<DeskInfo> greeted;
+        greeted.reserve(desks.size());
         for (const DeskBackup& desk : desks)
             greeted.push_back(desk.desk);
         std::fputs(DesksDocument(greeted).c_str(), session.data);

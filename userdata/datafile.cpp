@@ -104,10 +104,11 @@ ResultCode ReadCheckedHeader(int fileHandle, Header& header)
 
 ResultCode ReadRecords(int fileHandle, uint8_t* buffer, std::size_t count)
 {
-    const long long got = file::Read(fileHandle, buffer, count * kRecordSize);
+    const std::size_t wanted = count * kRecordSize;
+    const long long got = file::Read(fileHandle, buffer, wanted);
     if (got < 0)
         return result::kReadError;
-    return got < static_cast<long long>(count * kRecordSize) ? result::kFileUnusable : result::kQuietEnd;
+    return static_cast<std::size_t>(got) < wanted ? result::kFileUnusable : result::kQuietEnd;
 }
 
 std::optional<Header> ReadWellFormedHeader(const std::string& path)

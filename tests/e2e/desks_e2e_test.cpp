@@ -404,7 +404,7 @@ TEST_F(Desks, CtrlCDuringARunOnSeveralDesksLeavesNoFile)
     EXPECT_TRUE(Backups().empty()) << testing::PrintToString(Backups());
     const QJsonArray entries = test::JsonDocument(result.out)["desks"].toArray();
     ASSERT_EQ(entries.size(), 4);
-    for (const QJsonValue& entry : entries) {
+    for (const auto& entry : entries) {
         EXPECT_EQ(entry.toObject()["status"].toInt(), 9) << result.out;
         EXPECT_EQ(test::Text(entry.toObject()["message"]), "Transmission interrupted by user.");
     }

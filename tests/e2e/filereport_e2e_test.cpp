@@ -109,7 +109,7 @@ QJsonArray ShownFiles(const std::string& out)
 {
     const QJsonObject document = test::JsonDocument(out);
     ExpectMembers(document, {{"files", JsonType::Array}});
-    const QJsonArray files = document["files"].toArray();
+    QJsonArray files = document["files"].toArray();
     for (const auto file : files) {
         EXPECT_TRUE(file.isObject());
         ExpectShownFile(file.toObject());

@@ -33,7 +33,7 @@ TEST(ImageComparison, NamesTheFieldsAndRecordsThatDiffer)
         HeaderAgreement agreement;
         std::string text; // empty: the two agree
     } cases[] = {
-        {"same", [&] { return sent; }, HeaderAgreement::UserData, ""},
+        {"same", [&] { return test::Bytes(sent); }, HeaderAgreement::UserData, ""},
         {"desk's own header bytes",
          [&] {
              test::Bytes got = sent;
@@ -51,7 +51,7 @@ TEST(ImageComparison, NamesTheFieldsAndRecordsThatDiffer)
         {"records",
          [&] {
              test::Bytes got = sent;
-             for (const std::size_t record : {1, 2, 5})
+             for (const std::size_t record : {std::size_t{1}, std::size_t{2}, std::size_t{5}})
                  got[datafile::kHeaderSize + record * datafile::kRecordSize + 9] ^= 0x10;
              return Sealed(got);
          },

@@ -101,7 +101,7 @@ TEST_F(ReplacingFileTest, ANewFileNamedOnCommitTakesTheFirstNameNoFileHolds)
 {
     test::WriteFile(PathOf("b.wrk"), Bytes(3, 7));
     const auto nameFor = [this](int number) {
-        const std::string path = PathOf(number == 1 ? "b.wrk" : "b-" + std::to_string(number) + ".wrk");
+        std::string path = PathOf(number == 1 ? "b.wrk" : "b-" + std::to_string(number) + ".wrk");
         if (number == 2)
             test::WriteFile(path, Bytes(4, 8)); // another writer takes the name first
         return path;
