@@ -24,8 +24,6 @@
 namespace olk::cli {
 namespace {
 
-constexpr int kStepPercent = 10;
-
 // A desk's result in words on one line: the system's message for it, or for a result that shows
 // none, whether it was done.
 std::string ResultWords(const std::string& message, int status)
@@ -137,8 +135,7 @@ public:
     }
     void TransferStarted(TransferStage stage) override
     {
-        start_ = std::chrono::steady_clock::now();
-        lastStep_ = -1;
+        progress_.Start();
         if (json_)
             Locked([&] { json_->TransferStarted(stage); });
     }
@@ -146,17 +143,10 @@ public:
     {
         if (json_)
             return Locked([&] { json_->Progress(figures); });
-        const int step = figures.percent / kStepPercent;
-        if (!board_.InPlace() && step == lastStep_)
-            return;
-        lastStep_ = step;
-        char text[64];
         if (board_.InPlace())
-            std::snprintf(text, sizeof text, "%3d %%  %u baud  %s left", figures.percent, figures.rate,
-                          TimeLeft(start_, figures.percent).c_str());
-        else
-            std::snprintf(text, sizeof text, "%d %%", step * kStepPercent);
-        board_.Show(desk_, text);
+            board_.Show(desk_, progress_.InPlace(figures));
+        else if (const auto step = progress_.NextStep(figures))
+            board_.Show(desk_, *step);
     }
     void TransferEnded() override
     {
@@ -184,8 +174,7 @@ private:
     DeskBoard& board_;
     std::size_t desk_;
     std::optional<JsonReporter> json_;
-    std::chrono::steady_clock::time_point start_;
-    int lastStep_ = -1;
+    ProgressText progress_;
     std::string message_;
 };
 

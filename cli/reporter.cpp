@@ -24,10 +24,29 @@ const char* StageName(TransferStage stage)
 
 } // namespace
 
-std::string TimeLeft(std::chrono::steady_clock::time_point start, int percent)
+void ProgressText::Start()
 {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return percent > 0 ? Duration(elapsed * (100 - percent) / percent) : "-:--";
+    start_ = std::chrono::steady_clock::now();
+    lastStep_ = -1;
+}
+
+std::string ProgressText::InPlace(const TransferFigures& figures) const
+{
+    const int percent = figures.percent;
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const std::string left = percent > 0 ? Duration(elapsed * (100 - percent) / percent) : "-:--";
+    char text[64];
+    std::snprintf(text, sizeof text, "%3d %%  %u baud  %s left", percent, figures.rate, left.c_str());
+    return text;
+}
+
+std::optional<std::string> ProgressText::NextStep(const TransferFigures& figures)
+{
+    const int step = figures.percent / kStepPercent;
+    if (step == lastStep_)
+        return std::nullopt;
+    lastStep_ = step;
+    return std::to_string(step * kStepPercent) + " %";
 }
 
 // The system's texts are plain ASCII; a file name in them is already in the terminal's encoding,
@@ -47,24 +66,20 @@ void TextReporter::Answered(const std::string& question, bool yes)
 void TextReporter::TransferStarted(TransferStage)
 {
     lineOpen_ = false;
-    lastReportedStep_ = -1;
-    start_ = std::chrono::steady_clock::now();
+    progress_.Start();
 }
 
 void TextReporter::Progress(const TransferFigures& figures)
 {
     if (!progressLine_) {
-        const int step = figures.percent / kStepPercent;
-        if (step == lastReportedStep_)
-            return;
-        lastReportedStep_ = step;
-        std::fprintf(out_, "%d %%\n", step * kStepPercent);
-        std::fflush(out_);
+        if (const auto step = progress_.NextStep(figures)) {
+            std::fprintf(out_, "%s\n", step->c_str());
+            std::fflush(out_);
+        }
         return;
     }
     lineOpen_ = true;
-    std::fprintf(out_, "\r%3d %%  %u baud  %s left ", figures.percent, figures.rate,
-                 TimeLeft(start_, figures.percent).c_str());
+    std::fprintf(out_, "\r%s ", progress_.InPlace(figures).c_str());
     std::fflush(out_);
 }
 

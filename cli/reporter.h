@@ -22,9 +22,21 @@ struct TransferFigures {
     uint64_t total = 0;
 };
 
-// The time a transfer that began at start still needs at this percentage, as "m:ss", or "-:--"
-// before its first percent.
-std::string TimeLeft(std::chrono::steady_clock::time_point start, int percent);
+// How a transfer's progress reads as text: a line for a display that rewrites it in place (the
+// percentage, the line rate and the time left), or, where every line stays, a line at each 10 %.
+class ProgressText {
+public:
+    // A transfer starts now.
+    void Start();
+    // "  42 %  57600 baud  0:13 left"; "-:--" before the first percent.
+    std::string InPlace(const TransferFigures& figures) const;
+    // "40 %" when the figures reach a 10 % step not told yet, else nothing.
+    std::optional<std::string> NextStep(const TransferFigures& figures);
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    int lastStep_ = -1;
+};
 
 // Which way a transfer runs, from the desk or to it.
 enum class TransferStage { Receiving, Sending };
@@ -63,8 +75,7 @@ private:
     std::FILE* out_;
     bool progressLine_;
     bool lineOpen_ = false;
-    int lastReportedStep_ = -1;
-    std::chrono::steady_clock::time_point start_;
+    ProgressText progress_;
 };
 
 // One JSON object a line for a program: every event of an operation, each with the port it came
