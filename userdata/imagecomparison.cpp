@@ -1,5 +1,6 @@
 #include "userdata/imagecomparison.h"
 
+#include "link/resultcodes.h"
 #include "platform/filehandle.h"
 #include "userdata/datafile.h"
 
@@ -59,15 +60,12 @@ ImageDifference CompareImages(std::span<const uint8_t> expected, std::span<const
 std::optional<DataImage> ReadImage(int fileHandle)
 {
     datafile::Header header{};
-    if (!file::Seek(fileHandle, 0) ||
-        file::Read(fileHandle, header.data(), header.size()) != static_cast<long long>(header.size()) ||
-        !datafile::LengthRuleHolds(header.data(), file::Length(fileHandle)) ||
-        datafile::RecordCount(header.data()) > datafile::kMostRecords)
+    if (!file::Seek(fileHandle, 0) || datafile::ReadCheckedHeader(fileHandle, header) != result::kQuietEnd)
         return std::nullopt;
     DataImage image(static_cast<std::size_t>(datafile::ExpectedLength(header.data())));
     std::copy(header.begin(), header.end(), image.begin());
-    const std::size_t rest = image.size() - header.size();
-    if (file::Read(fileHandle, image.data() + header.size(), rest) != static_cast<long long>(rest))
+    if (datafile::ReadRecords(fileHandle, image.data() + header.size(), datafile::RecordCount(header.data())) !=
+        result::kQuietEnd)
         return std::nullopt;
     return image;
 }
