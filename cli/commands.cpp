@@ -42,11 +42,6 @@ namespace olk::cli {
 
 namespace {
 
-std::string QuestionText(ResultCode code)
-{
-    return FindResultMessage(code)->text;
-}
-
 // The one line the command line adds to "Cannot create file!": why the file stays as it is.
 void ExplainRefusal(Session& session, const std::string& path, const std::string& protectedFile)
 {

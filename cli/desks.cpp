@@ -315,7 +315,7 @@ int BackupIntoDirectory(Session& session, const std::string& chosenPort, const s
     const std::string time = backupname::TimeText(std::chrono::system_clock::now());
     const auto desks = RunOnEveryDesk(session, ports, [&](Session& desk, const std::string& port, DeskBackup& outcome) {
         TerminalViews& views = desk.views;
-        views.AnswerAlways(FindResultMessage(result::kAskEditDescription)->text, false);
+        views.AnswerAlways(QuestionText(result::kAskEditDescription), false);
         auto backup = MakeOperation<BackupUserData>(port, desk.rate, views.Targets(), views.AsViews());
         backup->NameOnArrival([&](const std::string& model, const std::string& release, int number) {
             const std::string name = backupname::FileName({model, release, port, time}, number);

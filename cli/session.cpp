@@ -36,6 +36,11 @@ const std::string& Operand(const Session& session)
     return session.invocation.operands.front();
 }
 
+std::string QuestionText(ResultCode code)
+{
+    return FindResultMessage(code)->text;
+}
+
 int ShowMessage(Session& session, const DialogMessage& message, const std::string& text)
 {
     return session.views.Dialogs().Show(text, message.kind, message.buttons);

@@ -27,6 +27,9 @@ struct Session {
 // The command's first operand; Parse admits no command without the operands its row names.
 const std::string& Operand(const Session& session);
 
+// The text of a result code that is a question, as an answer given beforehand names it.
+std::string QuestionText(ResultCode code);
+
 int ShowMessage(Session& session, const DialogMessage& message, const std::string& text);
 int ShowWindowMessage(Session& session, WindowMessage code);
 // Reports a result code of a step that runs no operation thread, and returns its exit status.
